@@ -1,0 +1,7 @@
+#include "calculator/calculator.h"
+
+namespace pelmix {
+
+void OpenSectionWindow(Machine&, const LaunchOptions&, Catalogue&, CalculatorState&) {}
+
+}  // namespace pelmix

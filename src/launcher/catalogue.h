@@ -1,0 +1,43 @@
+// The catalogue of one directory: its subdirectories and menu batch files with descriptions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "launcher/options.h"
+#include "text/fixed_text.h"
+
+namespace pelmix {
+
+struct MenuEntry {
+  Text<12> name;  // a batch file's name is filled with blanks to 12 bytes
+  Text<32> description;
+  bool hasSection = false;
+  bool isDirectory = false;
+  bool isCalculator = false;
+};
+
+struct Catalogue {
+  PathText directory;
+  std::int16_t count = 0;
+  std::array<MenuEntry, 31> entries{};  // entries[1] .. entries[30]; [0] unused
+  std::int16_t highlightIndex = 0;
+
+  MenuEntry& Entry(int i) { return entries[static_cast<std::size_t>(i)]; }
+  const MenuEntry& Entry(int i) const { return entries[static_cast<std::size_t>(i)]; }
+};
+
+// The name without the blanks that fill it (the file's name as a path component).
+std::string_view FileName(const MenuEntry& entry);
+
+void ScanDirectory(Catalogue& catalogue);
+Text<50> DescribeDirectory(std::string_view path);
+void FillDirectoryEntry(Catalogue& catalogue, int i);
+void FillBatchEntry(Catalogue& catalogue, int i);
+
+void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options);
+
+void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options);
+void WriteInterchangeFile();
+
+}  // namespace pelmix

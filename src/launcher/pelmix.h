@@ -1,0 +1,12 @@
+// The program: start-up, the directory loop and the end, on a machine set up by a front end.
+#pragma once
+
+#include "console/console.h"
+
+namespace pelmix {
+
+// Runs the launcher with the command line args (without the program name); returns the exit
+// code of a normal end. Abnormal ends leave through ExitProgram (dos/exit.h).
+int RunPelmix(Machine& machine, int argCount, const char* const* args);
+
+}  // namespace pelmix
