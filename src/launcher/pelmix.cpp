@@ -1,7 +1,49 @@
 #include "launcher/pelmix.h"
 
+#include "calculator/calculator.h"
+#include "launcher/catalogue.h"
+#include "launcher/options.h"
+#include "menu/menu.h"
+
 namespace pelmix {
 
-int RunPelmix(Machine&, int, const char* const*) { return 0; }
+int RunPelmix(Machine& machine, int argCount, const char* const* args) {
+  ConsoleStartup(machine);
+  LaunchOptions options;
+  SetCursorMode(machine, 2);
+  MouseInit(machine);
+  options.dosIsVersion3 = DosMajorVersion(machine) == 3;
+  LaunchPaths paths;
+  // After MouseInit, so that /Q overrides the driver's own convention.
+  ParseOptions(argCount, args, paths, options, machine);
+  paths.subPath.clear();
+  paths.parentPath.clear();
+
+  Catalogue catalogue;
+  CalculatorState calculator;
+  MenuState menu;
+  for (;;) {
+    // Every turn lists the directory anew.
+    catalogue = Catalogue{};
+    catalogue.directory = paths.basePath + paths.subPath;
+    paths.parentPath = ParentPath(paths.subPath);
+    ScanDirectory(catalogue);
+    SortCatalogue(catalogue, options);
+    RunMenu(machine, options, paths, catalogue, calculator, menu);
+    const int choice = catalogue.highlightIndex;
+    if (choice == 0) {
+      paths.subPath = paths.parentPath;
+    } else if (choice >= 1 && choice <= catalogue.count && catalogue.Entry(choice).isDirectory) {
+      paths.subPath = paths.subPath + catalogue.Entry(choice).name + "\\";
+    } else {
+      break;
+    }
+  }
+
+  WriteOutputBatch(catalogue, options);
+  WriteInterchangeFile();
+  SetTextColor(machine, 15);
+  return 0;
+}
 
 }  // namespace pelmix

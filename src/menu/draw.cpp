@@ -1,0 +1,122 @@
+#include "menu/menu.h"
+
+namespace pelmix {
+namespace {
+
+constexpr int kReverseOn = 0x200;
+constexpr int kUnderlineOn = 0x400;
+constexpr int kWindowCells = 35;
+
+// Frame codes: one-cell double-byte codes of the PC-9801.
+#define PELMIX_HORIZONTAL "\x86\x43"
+#define PELMIX_HORIZONTAL_8                                                                 \
+  PELMIX_HORIZONTAL PELMIX_HORIZONTAL PELMIX_HORIZONTAL PELMIX_HORIZONTAL PELMIX_HORIZONTAL \
+      PELMIX_HORIZONTAL PELMIX_HORIZONTAL PELMIX_HORIZONTAL
+
+constexpr std::string_view kTopLine =
+    "\x86\x4F" PELMIX_HORIZONTAL_8 PELMIX_HORIZONTAL_8 PELMIX_HORIZONTAL_8 PELMIX_HORIZONTAL_8
+    "\x86\x53 ";
+// "[L:確定]" and "[R:注釈]" name the left (confirm) and right (notes) buttons.
+constexpr std::string_view kBottomLine =
+    "\x86\x57"
+    "[L:\x8A\x6D\x92\xE8]" PELMIX_HORIZONTAL "< Pelmix 2.0 >" PELMIX_HORIZONTAL
+    "[R:\x92\x8D\x8E\xDF]"
+    "\x86\x5B ";
+constexpr std::string_view kTitleOpen = "\x86\x98";
+constexpr std::string_view kTitleClose = "\x86\x99";
+
+#undef PELMIX_HORIZONTAL_8
+#undef PELMIX_HORIZONTAL
+
+static_assert(kTopLine.size() == 69);
+static_assert(kBottomLine.size() == 39);
+
+int Flag(bool on, int value) { return on ? value : 0; }
+
+void SetColours(Machine& m, int colour, bool reverse) {
+  SetTextColor(m, colour);
+  SetReverse(m, Flag(reverse, kReverseOn));
+}
+
+// The title and its two marks, centred over the top frame line. They are written apart so that
+// a title cut inside a double-byte character cannot swallow the closing mark.
+void WriteTitle(const MenuView& view, std::string_view title) {
+  const int b = static_cast<int>(title.size());
+  MoveCursor(view.machine, view.window.left + (32 - b) / 2, view.window.top);
+  WriteText(view.machine, kTitleOpen);
+  WriteText(view.machine, title);
+  WriteText(view.machine, kTitleClose);
+}
+
+}  // namespace
+
+std::string_view TopFrameLine() { return kTopLine; }
+std::string_view BottomFrameLine() { return kBottomLine; }
+
+LongText EntryFrameLine(const MenuEntry& entry) {
+  std::string_view leftCode = "\x86\x45", rightCode = "\x86\x45";
+  if (entry.isCalculator) {
+    leftCode = "\x86\x60";
+    rightCode = "\x86\x68";
+  } else if (entry.isDirectory) {
+    leftCode = "\x85\xA3";
+    rightCode = "\x85\xA3";
+  } else if (entry.hasSection) {
+    leftCode = "\x86\x5F";
+    rightCode = "\x86\x67";
+  }
+  LongText line(leftCode);
+  line += std::string_view("                                ");  // 32 blanks
+  line += rightCode;
+  line += ' ';
+  return line;
+}
+
+void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse) {
+  SetColours(view.machine, view.options.frameColour, view.options.frameReverse);
+  MoveCursor(view.machine, view.window.left, view.window.top);
+  WriteText(view.machine, kTopLine);
+  SetColours(view.machine, colour, reverse);
+  WriteTitle(view, title);
+}
+
+void DrawRowFrame(const MenuView& view, int i) {
+  SetColours(view.machine, view.options.frameColour, view.options.frameReverse);
+  MoveCursor(view.machine, view.window.left, view.window.top + i);
+  WriteText(view.machine, EntryFrameLine(view.catalogue.Entry(i)));
+  SetColours(view.machine, view.options.entryColour, view.options.entryReverse);
+}
+
+void DrawEntryText(const MenuView& view, int i) {
+  MoveCursor(view.machine, view.window.left + 1, view.window.top + i);
+  const int step = view.options.underlineStep;
+  if (step > 0 && i % step == 0)
+    SetUnderline(view.machine, Flag(view.options.underlineOn, kUnderlineOn));
+  WriteText(view.machine, view.catalogue.Entry(i).description);
+  SetUnderline(view.machine, 0);
+}
+
+void DrawWindow(const MenuView& view) {
+  Machine& m = view.machine;
+  SetColours(m, view.options.frameColour, view.options.frameReverse);
+  MoveCursor(m, view.window.left, view.window.top);
+  WriteText(m, kTopLine);
+  MoveCursor(m, view.window.left, view.window.top + MenuCount(view.catalogue) + 1);
+  WriteText(m, kBottomLine);
+  WriteTitle(view, view.window.currentTitle);
+  for (int i = 1; i <= MenuCount(view.catalogue); ++i) {
+    DrawRowFrame(view, i);
+    DrawEntryText(view, i);
+  }
+}
+
+void EraseWindow(const MenuView& view) {
+  SetReverse(view.machine, 0);
+  const std::string blanks(kWindowCells, ' ');
+  for (int row = view.window.top; row <= view.window.top + MenuCount(view.catalogue) + 1; ++row) {
+    MoveCursor(view.machine, view.window.left, row);
+    WriteText(view.machine, blanks);
+  }
+}
+
+}  // namespace pelmix

@@ -1,0 +1,121 @@
+#include "menu/menu.h"
+
+namespace pelmix {
+namespace {
+
+constexpr int kReverseOn = 0x200;
+
+int Flag(bool on) { return on ? kReverseOn : 0; }
+
+// Moves the highlight from the row that has it to row r, redrawing only those two lines.
+void MoveHighlight(const MenuView& view, Catalogue& catalogue, int r) {
+  Machine& m = view.machine;
+  const LaunchOptions& o = view.options;
+  const int old = catalogue.highlightIndex;
+  if (old > 0) {
+    SetReverse(m, Flag(o.entryReverse));
+    SetTextColor(m, o.entryColour);
+    DrawEntryText(view, old);
+  }
+  if (r > 0) {
+    SetReverse(m, Flag(o.highlightReverse));
+    SetTextColor(m, o.highlightColour);
+    DrawEntryText(view, r);
+  }
+  // Over the highlighted title line the window names the directory one level up.
+  if (r == 0) DrawTopLine(view, view.window.parentTitle, o.highlightColour, o.highlightReverse);
+  if (old == 0) DrawTopLine(view, view.window.currentTitle, o.frameColour, o.frameReverse);
+  catalogue.highlightIndex = static_cast<std::int16_t>(r);
+  SetTextColor(m, o.entryColour);
+}
+
+}  // namespace
+
+void PlaceWindow(const Machine& m, MenuWindow& window, int count, int x, int y) {
+  const std::int16_t leftLimit = TextMemoryWord(m, 0x293) == 0x2000 ? 6 : 17;
+  const std::int16_t n = static_cast<std::int16_t>(count);
+  std::int16_t top = static_cast<std::int16_t>(static_cast<std::int16_t>(y) / 16 + 1 - n / 2);
+  if (top + n > 23) top = static_cast<std::int16_t>(22 - n);
+  if (top < 2) top = 2;
+  std::int16_t left = static_cast<std::int16_t>(static_cast<std::int16_t>(x) / 8 - 16);
+  if (left < leftLimit) {
+    left = leftLimit;
+  } else if (left > 44) {
+    left = 44;
+  }
+  window.top = top;
+  window.left = left;
+}
+
+std::int16_t RowUnderPointer(const Machine& m, const MenuWindow& window, int count) {
+  const int column = m.mouseStatus.x / 8 + 1;
+  const int row = m.mouseStatus.y / 16 + 1;
+  if (window.left <= column && column <= window.left + 33 && window.top <= row &&
+      row <= window.top + count) {
+    return static_cast<std::int16_t>(row - window.top);
+  }
+  return -1;
+}
+
+void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
+             Catalogue& catalogue, CalculatorState& calculator, MenuState& state) {
+  MenuWindow& window = state.window;
+  const MenuView view{m, options, window, catalogue};
+  const int n = MenuCount(catalogue);
+
+  catalogue.highlightIndex = 0;
+  bool done = false;
+  MouseSetPointer(m);
+  if (!m.perButtonDriver || options.pointerGiven) {
+    MouseSetPosition(m, options.pointerX, options.pointerY);
+  }
+  MouseRead(m);
+  PlaceWindow(m, window, n, m.mouseStatus.x, m.mouseStatus.y);
+  SavePlanes(m, state.planes, window.top, window.left, n);
+  window.currentTitle = DescribeDirectory(catalogue.directory);
+  window.parentTitle = DescribeDirectory(paths.basePath + paths.parentPath);
+  DrawWindow(view);
+  MouseShow(m);
+  InterruptsOn(m);
+
+  while (!done) {
+    MouseRead(m);
+    const int r = RowUnderPointer(m, window, n);
+    if (r != catalogue.highlightIndex) MoveHighlight(view, catalogue, r);
+    RightPressInfo(m);
+    LeftPressInfo(m);
+    // The title line goes up one level, which the start directory does not have.
+    if (m.mouseStatus.leftDown && (!paths.subPath.empty() || catalogue.highlightIndex != 0)) {
+      done = true;
+    }
+    if (m.mouseStatus.rightDown) {
+      if (catalogue.highlightIndex < 0) {
+        done = true;
+      } else if (catalogue.highlightIndex >= 1 &&
+                 catalogue.Entry(catalogue.highlightIndex).hasSection) {
+        OpenSectionWindow(m, options, catalogue, calculator);
+        DrawWindow(view);
+      }
+    }
+  }
+
+  // The window stays until both buttons are up, so the release cannot reach the host.
+  do {
+    RightReleaseInfo(m);
+    LeftReleaseInfo(m);
+  } while (m.mouseStatus.leftDown || m.mouseStatus.rightDown);
+
+  InterruptsOff(m);
+  MouseHide(m);
+  RestorePlanes(m, state.planes, window.top, window.left, n);
+  MouseShutdown(m);
+  EraseWindow(view);
+}
+
+void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
+             Catalogue& catalogue, CalculatorState& calculator) {
+  MenuState state;
+  RunMenu(m, options, paths, catalogue, calculator, state);
+}
+
+}  // namespace pelmix
