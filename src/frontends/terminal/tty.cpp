@@ -1,0 +1,214 @@
+#include "frontends/terminal/tty.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pelmix {
+namespace {
+
+// Alternate screen, no autowrap (a glyph whose width a terminal misjudges can never scroll the
+// screen), hidden cursor, mouse: buttons, drags, any motion, SGR reports.
+constexpr char kEnterSequence[] =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kLeaveSequence[] =
+    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGXCPU};
+// Signals that a frame write holds off.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+
+int g_fd = -1;
+int g_wake[2] = {-1, -1};
+termios g_saved{};
+volatile sig_atomic_t g_entered = 0;  // taken over and not yet given back for good
+std::atomic<unsigned> g_notices{0};   // lock-free, so signal-safe
+struct sigaction g_previous[NSIG];
+bool g_atExitInstalled = false;
+
+void WriteRaw(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(g_fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+termios RawModes() {
+  termios raw = g_saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  // Signals stay on for the suspend key alone: Ctrl-C must arrive as a byte (it is STOP), and
+  // Ctrl-\ has no meaning here.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// Takes the terminal over, or takes it back after a stop (async-signal-safe).
+void ApplyModes() {
+  const termios raw = RawModes();
+  tcsetattr(g_fd, TCSAFLUSH, &raw);
+  WriteRaw(kEnterSequence, sizeof kEnterSequence - 1);
+}
+
+// Gives the terminal back without forgetting that the program owns it (async-signal-safe).
+void LeaveModes() {
+  WriteRaw(kLeaveSequence, sizeof kLeaveSequence - 1);
+  tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+}
+
+void Notify(unsigned notice) {
+  g_notices.fetch_or(notice);
+  const char byte = 1;
+  const int saved = errno;
+  [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
+  errno = saved;
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  sigaction(sig, &g_previous[sig], nullptr);
+  raise(sig);  // delivered with the old action once this handler returns
+}
+
+void OnStop(int) {
+  const int saved = errno;
+  if (g_entered) LeaveModes();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued: OnContinue has taken the terminal back.
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  const int saved = errno;
+  // In the background (bg), touching the terminal would stop the program again; the next
+  // continue in the foreground takes it back.
+  if (g_entered && tcgetpgrp(g_fd) == getpgrp()) {
+    ApplyModes();
+    Notify(kNoticeResumed);
+  }
+  errno = saved;
+}
+
+void OnResize(int) { Notify(kNoticeResized); }
+
+void Install(int sig, void (*handler)(int), bool keepIgnored) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, nullptr, &g_previous[sig]);
+  if (keepIgnored && g_previous[sig].sa_handler == SIG_IGN) return;  // e.g. under nohup
+  sigaction(sig, &action, nullptr);
+}
+
+void AtExit() { RestoreTerminal(); }
+
+}  // namespace
+
+bool EnterTerminal(std::string& error) {
+  if (g_fd >= 0) return true;
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
+    return false;
+  }
+  if (tcgetattr(fd, &g_saved) != 0) {
+    error = std::string("/dev/tty is not a terminal: ") + std::strerror(errno);
+    close(fd);
+    return false;
+  }
+  if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(fd);
+    return false;
+  }
+  g_fd = fd;
+  for (int sig : kFatalSignals) {
+    const bool keepIgnored = sig == SIGINT || sig == SIGHUP || sig == SIGQUIT || sig == SIGTERM;
+    Install(sig, OnFatalSignal, keepIgnored);
+  }
+  Install(SIGTSTP, OnStop, true);
+  Install(SIGCONT, OnContinue, false);
+  Install(SIGWINCH, OnResize, false);
+  if (!g_atExitInstalled) {
+    g_atExitInstalled = true;
+    std::atexit(AtExit);
+  }
+  g_entered = 1;
+  ApplyModes();
+  return true;
+}
+
+void RestoreTerminal() {
+  if (!g_entered) return;
+  g_entered = 0;
+  LeaveModes();
+}
+
+int TerminalFd() { return g_fd; }
+int WakeFd() { return g_wake[0]; }
+
+unsigned TakeTerminalNotices() {
+  char buffer[64];
+  while (read(g_wake[0], buffer, sizeof buffer) > 0) {
+  }
+  return g_notices.exchange(0);
+}
+
+TerminalSize QueryTerminalSize() {
+  winsize ws{};
+  if (g_fd < 0 || ioctl(g_fd, TIOCGWINSZ, &ws) != 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+bool WriteTerminal(std::string_view bytes) {
+  sigset_t held, old;
+  sigemptyset(&held);
+  for (int sig : kHeldSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &old);
+  bool ok = true;
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = write(g_fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      ok = false;
+      break;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return ok;
+}
+
+}  // namespace pelmix
