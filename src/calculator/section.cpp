@@ -1,7 +1,220 @@
+// A batch file's note, row definitions and data section: reading them for the section window
+// and rewriting the data section with the input values through Pelmix.tmp.
+#include <algorithm>
+#include <string>
+
 #include "calculator/calculator.h"
+#include "dos/exit.h"
+#include "expr/expr.h"
+#include "text/sjis.h"
 
 namespace pelmix {
+namespace {
 
-void OpenSectionWindow(Machine&, const LaunchOptions&, Catalogue&, CalculatorState&) {}
+constexpr int kCommentReadLimit = kMaxCommentLines + 1;
+constexpr int kTitleMarkCells = 6;
+constexpr int kFileNotOpen = 103;
+constexpr int kFileNotFound = 2;
+
+bool IsHeader(std::string_view line) {
+  return BeginsWith(line, ":COMENT") || BeginsWith(line, ":CALC");
+}
+bool MentionsHeader(std::string_view line) {
+  return Contains(line, ":COMENT") || Contains(line, ":CALC");
+}
+bool ClosesNote(std::string_view line) {
+  return BeginsWith(line, ":END") || BeginsWith(line, ":FX");
+}
+bool EndsRows(std::string_view line) { return BeginsWith(line, ":END") || BeginsWith(line, ":DT"); }
+
+// Takes the text before the next ":" off the front of rest; all of it when there is none.
+std::string TakeField(std::string& rest) {
+  std::size_t p = rest.find(':');
+  std::string field = rest.substr(0, p);
+  rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
+  return field;
+}
+
+// Cuts a row definition (blanks already removed) into the fields of a new row.
+void FillRow(SheetRow& row, std::string_view stripped, bool isInput) {
+  // Worked on unbounded, so that the appended colons survive on a line of 255 bytes.
+  std::string rest(stripped);
+  rest += ":::";
+  row = SheetRow{};
+  row.name = TakeField(rest);
+  row.expression = TakeField(rest);
+  row.format = TakeField(rest);
+  row.initialText = rest;
+  row.valueText = row.initialText;
+  row.isInput = isInput;
+}
+
+}  // namespace
+
+LongText BatchPath(const Catalogue& catalogue, const MenuEntry& entry) {
+  std::string_view name = entry.name.view();
+  std::size_t end = name.find_last_not_of(' ');
+  name = end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+  return catalogue.directory + name;
+}
+
+void ReadSheetRows(dos::TextFile& file, CalculatorState& state, std::int32_t& lineNumber) {
+  ValueSheet& sheet = state.sheet;
+  sheet = ValueSheet{};
+  state.dataLine = 0;
+  if (dos::Eof(file)) return;
+
+  bool input = true;
+  LongText line = dos::ReadLine(file);
+  ++lineNumber;
+  for (;;) {
+    if (EndsRows(line.view())) {
+      state.dataLine = lineNumber;
+      break;
+    }
+    if (dos::Eof(file)) break;  // the file's last line is no row
+    LongText stripped = ReplaceAll(" ", "", line.view());
+    if (!Contains(stripped.view(), ":")) {
+      input = false;
+    } else if (sheet.rowCount < kMaxSheetRows) {
+      // Definitions beyond the sheet's capacity are left in the file but not used.
+      ++sheet.rowCount;
+      if (input) ++sheet.inputCount;
+      FillRow(sheet.Row(sheet.rowCount), stripped.view(), input);
+    }
+    line = dos::ReadLine(file);
+    ++lineNumber;
+  }
+
+  int j = 0;
+  while (!dos::Eof(file)) {
+    line = dos::ReadLine(file);
+    ++lineNumber;
+    if (BeginsWith(line.view(), ":END") || dos::Eof(file)) break;
+    ++j;
+    if (j <= sheet.rowCount) sheet.Row(j).valueText = line;
+  }
+}
+
+void PlaceRows(CalculatorState& state, int n) {
+  ValueSheet& sheet = state.sheet;
+  for (int i = 1; i <= n; ++i) {
+    std::string_view line = state.comments.Line(i).view();
+    for (int j = 1; j <= sheet.rowCount; ++j) {
+      SheetRow& row = sheet.Row(j);
+      std::size_t p = Pos(row.name.view(), line);
+      if (p == 0) continue;
+      row.col = static_cast<std::int16_t>(DisplayWidth(line.substr(0, p - 1)) + 2);
+      row.row = static_cast<std::int16_t>(i + 1);
+    }
+  }
+}
+
+int FitCommentLines(CalculatorState& state, int n) {
+  std::array<int, kMaxCommentLines + 1> widths{};
+  int w = 0;
+  for (int i = 1; i <= n; ++i) {
+    widths[static_cast<std::size_t>(i)] = DisplayWidth(state.comments.Line(i).view());
+    w = std::max(w, widths[static_cast<std::size_t>(i)]);
+  }
+  int d = static_cast<int>(TrimRight(state.description.view()).size()) + kTitleMarkCells;
+  if (w > kMaxTextWidth) {
+    w = kMaxTextWidth;
+  } else if (w < d) {
+    w = d;
+  }
+  // A narrower window could not hold its bottom line, which would run over the frame.
+  w = std::max(w, kMinTextWidth);
+  const std::string blanks(kMaxTextWidth, ' ');
+  for (int i = 1; i <= n; ++i) {
+    Text<124>& line = state.comments.Line(i);
+    int keep = static_cast<int>(line.size()) - widths[static_cast<std::size_t>(i)] + w;
+    std::string padded = line.str() + blanks;
+    line = std::string_view(padded).substr(0, static_cast<std::size_t>(std::max(keep, 0)));
+  }
+  state.width = static_cast<std::int16_t>(w);
+  return w;
+}
+
+void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
+  // Never replaces an existing Pelmix.tmp: that may hold the only copy of a batch file.
+  dos::Rename(batchPath, kTempFileName);
+  dos::TextFile old;
+  if (!dos::OpenRead(old, kTempFileName)) {
+    dos::Rename(kTempFileName, batchPath);
+    RunTimeError(kFileNotFound);
+  }
+  dos::TextFile fresh;
+  bool created = dos::Create(fresh, batchPath);
+  if (created) {
+    std::int32_t lineNumber = 0;
+    while (!dos::Eof(old)) {
+      LongText line = dos::ReadLine(old);
+      ++lineNumber;
+      if (lineNumber == state.dataLine) break;
+      dos::WriteLine(fresh, line.view());
+    }
+    dos::WriteLine(fresh, ":DT");
+    for (int j = 1; j <= state.sheet.inputCount; ++j)
+      dos::WriteLine(fresh, state.sheet.Row(j).valueText.view());
+    dos::WriteLine(fresh, ":END");
+  }
+  dos::Close(old);
+  if (created) {
+    dos::Close(fresh);  // flushed to disk before the old copy goes
+    dos::Erase(kTempFileName);
+    return;
+  }
+  // The menu keeps its file: the old content goes back in its place before the error.
+  dos::Rename(kTempFileName, batchPath);
+  RunTimeError(kFileNotOpen);
+}
+
+void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue& catalogue,
+                       CalculatorState& state) {
+  const MenuEntry& entry = catalogue.Entry(catalogue.highlightIndex);
+  LongText path = BatchPath(catalogue, entry);
+  dos::TextFile file;
+  if (!dos::OpenRead(file, path.view())) return;
+
+  std::int32_t lineNumber = 0;
+  LongText line;
+  while (!MentionsHeader(line.view()) && !dos::Eof(file)) {
+    line = dos::ReadLine(file);
+    ++lineNumber;
+  }
+  if (!IsHeader(line.view())) {
+    dos::Close(file);
+    return;
+  }
+
+  state.comments = CommentLines{};
+  int read = 0;
+  while (!dos::Eof(file) && read < kCommentReadLimit && !ClosesNote(line.view())) {
+    line = dos::ReadLine(file);
+    ++lineNumber;
+    ++read;
+    if (read <= kMaxCommentLines) state.comments.Line(read) = ConvertBoxChars(line.view());
+  }
+  // A header on the file's last line has no note: the window shows its frame alone.
+  int n = std::max(read - 1, 0);
+  state.comments.count = static_cast<std::int16_t>(n);
+
+  state.description = entry.description;
+  state.isCalculator = entry.isCalculator;
+  state.sheet = ValueSheet{};
+  state.dataLine = 0;
+  if (state.isCalculator) {
+    ReadSheetRows(file, state, lineNumber);
+    PlaceRows(state, n);
+  }
+  dos::Close(file);
+
+  int w = FitCommentLines(state, n);
+  SectionContext context{machine, options, state};
+  RunSectionWindow(context, n, w);
+  if (state.isCalculator) WriteBackValues(state, path.view());
+  catalogue.highlightIndex = 0;
+}
 
 }  // namespace pelmix

@@ -1,0 +1,193 @@
+// The value sheet: recalculation, the calculator's keys and the moves between input rows.
+#include "calculator/calculator.h"
+#include "expr/expr.h"
+#include "text/line_input.h"
+
+namespace pelmix {
+namespace {
+
+// Special key codes of the sheet (each arrives after a 0).
+constexpr std::uint8_t kRollUp = 0x36;
+constexpr std::uint8_t kRollDown = 0x37;
+constexpr std::uint8_t kDelete = 0x39;
+constexpr std::uint8_t kUp = 0x3A;
+constexpr std::uint8_t kLeft = 0x3B;
+constexpr std::uint8_t kRight = 0x3C;
+constexpr std::uint8_t kDown = 0x3D;
+constexpr std::uint8_t kHomeClear = 0x3E;
+
+// Positions of 100 or more are out of the search, as are unshown rows in the other direction.
+constexpr int kPositionLimit = 100;
+
+// The input row nearest to `from` along one axis, among those on `line` of the other axis;
+// ties go to the lower row number. byColumn: rows in column `line`, ordered by row.
+int SearchInputRows(const ValueSheet& s, bool byColumn, int line, int from, bool increasing) {
+  int found = 0;
+  int best = 0;
+  for (int j = 1; j <= s.inputCount; ++j) {
+    const SheetRow& r = s.Row(j);
+    int across = byColumn ? r.col : r.row;
+    int along = byColumn ? r.row : r.col;
+    if (across != line) continue;
+    if (increasing ? (along <= from || along >= kPositionLimit) : (along >= from || along <= 0))
+      continue;
+    if (found == 0 || (increasing ? along < best : along > best)) {
+      found = j;
+      best = along;
+    }
+  }
+  return found;
+}
+
+int SearchVertical(const ValueSheet& s, bool down) {
+  const SheetRow& cur = s.Row(s.currentRow);
+  static constexpr int kColumnOrder[] = {0, -1, 1, -2, 2, -3, 3};
+  for (int offset : kColumnOrder) {
+    int j = SearchInputRows(s, true, cur.col + offset, cur.row, down);
+    if (j != 0) return j;
+  }
+  return s.currentRow;
+}
+
+int SearchHorizontal(const ValueSheet& s, bool right) {
+  const SheetRow& cur = s.Row(s.currentRow);
+  static constexpr int kLineOrder[] = {0, -1, 1};
+  for (int offset : kLineOrder) {
+    int j = SearchInputRows(s, false, cur.row + offset, cur.col, right);
+    if (j != 0) return j;
+  }
+  return s.currentRow;
+}
+
+void GoTo(SectionContext& c, int row) {
+  c.state.sheet.currentRow = static_cast<std::int16_t>(row);
+  PlaceCursorOnRow(c, row);
+}
+
+void RecalculateAndShow(SectionContext& c) {
+  Recalculate(c.state.sheet);
+  DrawValues(c);
+  PlaceCursorOnRow(c, c.state.sheet.currentRow);
+}
+
+}  // namespace
+
+void EvaluateRow(ValueSheet& sheet, int i) {
+  SheetRow& row = sheet.Row(i);
+  LongText e = row.expression;
+  for (int j = 1; j <= sheet.rowCount; ++j) {
+    const SheetRow& named = sheet.Row(j);
+    e = ReplaceAll(named.name.view(), ("(" + named.valueText + ")").view(), e.view());
+  }
+  Real x = EvaluateExpression(e.view());
+  row.valueText = FormatNumber(x, row.format.view());
+  row.hasError = EvalErrorFlag;
+}
+
+void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {
+  if (first > last) return;
+  if (forwards) {
+    for (int i = first; i <= last; ++i) EvaluateRow(sheet, i);
+  } else {
+    for (int i = last; i >= first; --i) EvaluateRow(sheet, i);
+  }
+}
+
+void Recalculate(ValueSheet& sheet) {
+  EvaluateRows(sheet, 1, sheet.rowCount, true);
+  EvaluateRows(sheet, sheet.inputCount + 1, sheet.rowCount, false);
+  EvaluateRows(sheet, sheet.inputCount + 1, sheet.rowCount, true);
+}
+
+void EditCurrentRow(SectionContext& c, std::string_view startText) {
+  ValueSheet& sheet = c.state.sheet;
+  WriteText(c.machine, "   ");
+  PlaceCursorOnRow(c, sheet.currentRow);
+  LongText s;
+  LineInput(c.machine, s, startText);
+  SheetRow& row = sheet.Row(sheet.currentRow);
+  row.valueText = s.empty() ? std::string_view("0") : s.view();
+  RecalculateAndShow(c);
+}
+
+void HandleCalcKey(SectionContext& c) {
+  if (!KeyWaiting(c.machine)) return;
+  ValueSheet& sheet = c.state.sheet;
+  std::uint8_t key = ReadKeyCode(c.machine);
+  if (key == '-' || key == '.' || (key >= '0' && key <= '9')) {
+    char start = static_cast<char>(key);
+    EditCurrentRow(c, std::string_view(&start, 1));
+  } else if (key == 0x0D) {
+    Text<25> start = sheet.Row(sheet.currentRow).valueText;
+    EditCurrentRow(c, start.view());
+  } else if (key == 0x1B) {
+    c.state.closeRequested = true;
+  } else if (key == 0) {
+    switch (ReadKeyCode(c.machine)) {
+      case kUp:
+        MoveUp(c);
+        break;
+      case kDown:
+        MoveDown(c);
+        break;
+      case kLeft:
+        MoveLeft(c);
+        break;
+      case kRight:
+        MoveRight(c);
+        break;
+      case kRollUp:
+        PreviousInputRow(c);
+        break;
+      case kRollDown:
+        NextInputRow(c);
+        break;
+      case kDelete: {
+        SheetRow& row = sheet.Row(sheet.currentRow);
+        row.valueText = row.initialText;
+        RecalculateAndShow(c);
+        break;
+      }
+      case kHomeClear:
+        for (int j = 1; j <= sheet.inputCount; ++j)
+          sheet.Row(j).valueText = sheet.Row(j).initialText;
+        RecalculateAndShow(c);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int FindMoveUp(const ValueSheet& sheet) { return SearchVertical(sheet, false); }
+int FindMoveDown(const ValueSheet& sheet) { return SearchVertical(sheet, true); }
+int FindMoveLeft(const ValueSheet& sheet) { return SearchHorizontal(sheet, false); }
+int FindMoveRight(const ValueSheet& sheet) { return SearchHorizontal(sheet, true); }
+
+// A sheet without input rows has nowhere to go: the current row stays.
+int FindNextInputRow(const ValueSheet& sheet) {
+  if (sheet.inputCount <= 0 || sheet.rowCount <= 0) return sheet.currentRow;
+  int j = sheet.currentRow;
+  do {
+    j = j >= sheet.rowCount ? 1 : j + 1;
+  } while (!sheet.Row(j).isInput);
+  return j;
+}
+
+int FindPreviousInputRow(const ValueSheet& sheet) {
+  if (sheet.inputCount <= 0 || sheet.rowCount <= 0) return sheet.currentRow;
+  int j = sheet.currentRow;
+  do {
+    j = j <= 1 ? sheet.rowCount : j - 1;
+  } while (!sheet.Row(j).isInput);
+  return j;
+}
+
+void MoveUp(SectionContext& c) { GoTo(c, FindMoveUp(c.state.sheet)); }
+void MoveDown(SectionContext& c) { GoTo(c, FindMoveDown(c.state.sheet)); }
+void MoveLeft(SectionContext& c) { GoTo(c, FindMoveLeft(c.state.sheet)); }
+void MoveRight(SectionContext& c) { GoTo(c, FindMoveRight(c.state.sheet)); }
+void NextInputRow(SectionContext& c) { GoTo(c, FindNextInputRow(c.state.sheet)); }
+void PreviousInputRow(SectionContext& c) { GoTo(c, FindPreviousInputRow(c.state.sheet)); }
+
+}  // namespace pelmix
