@@ -21,6 +21,8 @@ std::string Show(const std::vector<InputEvent>& events) {
       case Kind::kKey:
         if (e.code == 0) {
           std::snprintf(buf, sizeof buf, "S%02X", e.keyCode);
+        } else if (e.keyCode < 0) {
+          std::snprintf(buf, sizeof buf, "K%02X/--", e.code);
         } else {
           std::snprintf(buf, sizeof buf, "K%02X/%02X", e.code, e.keyCode);
         }
@@ -75,6 +77,7 @@ TEST(TerminalDecoder, KeysAndSequences) {
       {"\x7f", "K08/0E"},
       {"\x08", "K08/0E"},
       {"\x03", "STOP"},
+      {"\x1c", "K1C/--"},  // Ctrl-\\: no key of the PC-9801 keyboard sends it
       {"\x1b[A", "S3A"},
       {"\x1b[D", "S3B"},
       {"\x1b[C", "S3C"},

@@ -9,7 +9,7 @@ namespace {
 // Longest escape sequence kept while waiting for its end; longer ones are skipped to their end.
 constexpr std::size_t kMaxSequence = 64;
 
-InputEvent Key(std::uint8_t code, std::uint8_t keyCode) {
+InputEvent Key(std::uint8_t code, int keyCode) {
   InputEvent e;
   e.kind = InputEvent::Kind::kKey;
   e.code = code;
@@ -328,7 +328,7 @@ void DecodePending(InputDecoder& d, std::int64_t now, bool final, std::vector<In
 
 }  // namespace
 
-std::uint8_t KeyCodeOfByte(std::uint8_t c) {
+int KeyCodeOfByte(std::uint8_t c) {
   switch (c) {
     case '\t':
       return kKeyCodeTab;
@@ -354,27 +354,27 @@ std::uint8_t KeyCodeOfByte(std::uint8_t c) {
   static constexpr std::string_view kShifted3 = "+*}";           // shifted ; : ]
   static constexpr std::string_view kShifted4 = "<>?";           // shifted , . /
   const char ch = static_cast<char>(c);
-  if (auto p = kKeys.find(ch); p != std::string_view::npos) return static_cast<std::uint8_t>(p);
+  if (auto p = kKeys.find(ch); p != std::string_view::npos) return static_cast<int>(p);
   if (auto p = kShifted.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(p + 1);
+    return static_cast<int>(p + 1);
   }
   if (auto p = kLetters1.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x10 + p);
+    return static_cast<int>(0x10 + p);
   }
   if (auto p = kLetters2.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x1D + p);
+    return static_cast<int>(0x1D + p);
   }
   if (auto p = kLetters3.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x29 + p);
+    return static_cast<int>(0x29 + p);
   }
   if (auto p = kShifted2.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x1A + p);
+    return static_cast<int>(0x1A + p);
   }
   if (auto p = kShifted3.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x26 + p);
+    return static_cast<int>(0x26 + p);
   }
   if (auto p = kShifted4.find(ch); p != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x30 + p);
+    return static_cast<int>(0x30 + p);
   }
   switch (ch) {
     case '=':

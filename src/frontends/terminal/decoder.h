@@ -30,7 +30,7 @@ inline constexpr std::uint8_t kKeyCodeBs = 0x0E;
 inline constexpr std::uint8_t kKeyCodeTab = 0x0F;
 inline constexpr std::uint8_t kKeyCodeReturn = 0x1C;
 inline constexpr std::uint8_t kKeyCodeSpace = 0x34;
-inline constexpr std::uint8_t kKeyCodeUnknown = 0xFF;  // no key of the matrix
+inline constexpr int kKeyCodeUnknown = -1;  // no key of the matrix
 
 // How long a lone ESC waits for the rest of an escape sequence before it counts as the ESC key.
 inline constexpr std::int64_t kEscapeTimeoutMs = 100;
@@ -45,7 +45,7 @@ struct InputDecoder {
 
 // The PC-9801 key code of the key that types the ASCII byte c on the PC-9801 keyboard (shifted
 // characters give their unshifted key), or kKeyCodeUnknown.
-std::uint8_t KeyCodeOfByte(std::uint8_t c);
+int KeyCodeOfByte(std::uint8_t c);
 
 // The pixel that stands for terminal cell (column, row) of the 80 x 25 screen drawn at the
 // terminal's top left: the middle of the cell. Cells outside the screen are clamped to its edge,
