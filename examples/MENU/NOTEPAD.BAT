@@ -1,0 +1,4 @@
+rem ƒƒ‚‚ğ•ÒW‚·‚é
+@echo off
+rem #jw
+edit memo.txt

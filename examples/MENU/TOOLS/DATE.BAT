@@ -1,0 +1,5 @@
+rem “ú•t‚Æ‚ğŠm‚©‚ß‚é
+@echo off
+rem #jw
+date
+time

@@ -1,0 +1,4 @@
+rem ì‹Æ‹L˜^‚ðˆóü‚·‚é
+@echo off
+rem #jw
+type worklog.txt > prn

@@ -1,0 +1,4 @@
+rem メモを編集する
+@echo off
+rem #jw
+edit memo.txt
