@@ -12,12 +12,16 @@ namespace pelmix {
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
+// Exit code when the system waits for input that can never come (no front end to wait in, or
+// a script that has run out).
+inline constexpr int kInputExhaustedExit = 90;
+
 // What one cell of the text screen shows.
 enum class CellKind : std::uint8_t {
-  kSingle,     // a one-byte code in `lead` (ASCII, half-width katakana, a one-byte graphic code)
+  kSingle,      // a one-byte code in `lead` (ASCII, half-width katakana, a one-byte graphic code)
   kNarrowPair,  // a double-byte code drawn in one cell (0x8540-0x869E): `lead`, `trail`
-  kLeftHalf,   // left cell of a two-cell character `lead`, `trail`
-  kRightHalf,  // right cell of the same character
+  kLeftHalf,    // left cell of a two-cell character `lead`, `trail`
+  kRightHalf,   // right cell of the same character
 };
 
 struct CellAttr {
@@ -65,7 +69,8 @@ struct InputEvent {
   int y = 0;
   int button = 0;
   std::uint8_t code = 0;
-  std::uint8_t keyCode = 0;  // PC-9801 key code, also for ordinary keys where known (BS 0x0E)
+  int keyCode = -1;  // PC-9801 key code (0-127), also for ordinary keys where known (BS 0x0E);
+                     // -1 when unknown
 };
 
 struct Machine;
@@ -90,30 +95,55 @@ struct Machine {
   bool functionKeyLine = false;  // shown: the console has 24 rows
   CellAttr attr;                 // the current attribute
   bool stopPending = false;
+  int screenVersion = 0;  // counts changes of the text screen (cells, cursor)
 
   // Graphics planes: blue, red, green.
   std::array<std::array<std::uint8_t, kPlaneBytes>, 3> planes{};
+  std::uint8_t planeScratch = 0;  // stands in for bytes outside the planes
+  int planesVersion = 0;          // counts writable accesses to the planes
   bool interruptsEnabled = true;
 
   // Keyboard: waiting key codes, and the key-state matrix (16 groups of 8 keys).
   std::deque<std::uint8_t> keyBuffer;
-  std::array<std::uint8_t, 16> keysDown{};    // sensed by a front end (kKeyDown / kKeyUp)
-  int pseudoHeldKey = -1;                     // key code held from arrival until the next read
+  std::deque<int> keyBufferHeld;            // per buffered byte: the key code that a read of it
+                                            // makes held (-1 unknown), -2 for a special's code
+  std::array<std::uint8_t, 16> keysDown{};  // sensed by a front end (kKeyDown / kKeyUp)
+  int pseudoHeldKey = -1;                   // key code held from arrival until the next read
   int dosMajorVersion = 6;
 
   // Mouse driver.
   MouseStatus mouseStatus;
-  bool perButtonDriver = true;  // set by MouseInit, cleared by /Q
+  bool driverIsPerButton = true;  // the convention the emulated driver follows
+  bool perButtonDriver = true;    // set by MouseInit, cleared by /Q
   int pointerX = 320, pointerY = 200;
   bool leftDown = false, rightDown = false;
   int leftPresses = 0, leftReleases = 0, rightPresses = 0, rightReleases = 0;
+  int leftPressX = 0, leftPressY = 0, leftReleaseX = 0, leftReleaseY = 0;
+  int rightPressX = 0, rightPressY = 0, rightReleaseX = 0, rightReleaseY = 0;
   int pointerShownLevel = -1;  // the driver's show counter: shown while >= 0
   bool pointerShown = false;   // what MouseShow / MouseHide remember
-  std::array<std::uint16_t, 64> pointerMasks{};
+  // The masks handed to the driver by MouseSetPointer, as the bytes at ES:DX.
+  std::array<std::uint8_t, 64> pointerMasks{};
+  bool pointerShapeSet = false;
 
-  // Input not yet applied, and whether a button query has seen the last button event.
+  // Input not yet applied. After a button event is applied, the next button event waits until
+  // a query of that button (-1 none, 0 left, 1 right) has seen the state.
   std::deque<InputEvent> pending;
-  bool buttonEventSeen = true;
+  int unseenButton = -1;
+  int eventsApplied = 0;  // counts applied events and keys read
+
+  // Idle detection: what each kind of query saw last time; a query that finds nothing new
+  // since its own last call waits in the front end.
+  struct PollRecord {
+    bool valid = false;
+    int events = 0;
+    std::uint64_t screen = 0, planes = 0;
+    int extra = 0;
+  };
+  int hashedScreenVersion = -1, hashedPlanesVersion = -1;
+  std::uint64_t screenHash = 0, planesHash = 0;
+  std::array<PollRecord, 8> pollRecords{};
+  std::array<PollRecord, 16> keyHeldRecords{};
 
   FrontEnd* frontEnd = nullptr;
 };
@@ -139,6 +169,8 @@ bool KeyHeld(Machine& m, int group, int mask);
 void FlushKeyboard(Machine& m);
 int DosMajorVersion(const Machine& m);
 int ConsoleRows(const Machine& m);  // 25, or 24 while the function-key line is shown
+// Shows or hides the function-key line (front ends; the system never changes it).
+void SetFunctionKeyLine(Machine& m, bool shown);
 
 // Mouse services.
 void MouseInit(Machine& m);
@@ -162,5 +194,10 @@ std::uint16_t TextMemoryWord(const Machine& m, int byteOffset);
 
 // Front ends: queue an input event; it is applied when the system next polls.
 void PostEvent(Machine& m, const InputEvent& event);
+
+// The cell at absolute column 1-80, row 1-25.
+inline const Cell& CellAt(const Machine& m, int column, int row) {
+  return m.cells[(row - 1) * kScreenColumns + (column - 1)];
+}
 
 }  // namespace pelmix
