@@ -2,6 +2,24 @@
 // directories, a leading drive "X:" is accepted; each component is matched case-insensitively.
 // Opening and creating report their result; every other failing operation ends the program
 // with a run-time I/O error (RunTimeError in dos/exit.h) carrying the DOS error code.
+//
+// How DOS paths map to the host:
+// - The drive "X:" is accepted and ignored: every drive is the host file system. "X:\" and a
+//   leading "\" start at the host's root; any other path, "X:" alone and the empty path
+//   included, starts at the process's current directory. "/" also separates, as DOS allows.
+// - A component is the host entry of exactly that name (converted from Shift-JIS to UTF-8 when
+//   it converts), else the entry whose DOS name or whose own name equals it without regard to
+//   the case of ASCII letters, else (for creating) that name itself.
+// - DOS names: a host name is converted from UTF-8 to Shift-JIS (CP932) when it converts, else
+//   taken as bytes; if that, in upper case, is an 8.3 name it is the DOS name, otherwise the
+//   entry gets an alias "STEM~N.EXT" as on a long-name file system. Aliases are numbered in the
+//   byte order of the host names and avoid every other name of the directory, so they stay the
+//   same while the directory does not change, and opening an alias opens its file.
+// - Attribute bytes: directory 0x10, regular file 0x20 (the archive bit: every file on the host
+//   counts as written), other kinds of file (pipes, sockets, devices) 0x24 (system), hidden 0x02
+//   for names beginning with ".", read-only 0x01 when the entry cannot be written (for root,
+//   which can write anything, when no write permission bit is set). "." and ".." are plain
+//   directories.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +49,9 @@ struct SearchRec {
 
 // Starts a search of pattern (directory + "*.*" or "*.bat", say) for entries whose attributes
 // are allowed by mask; false when nothing is found or the directory does not exist.
+// As in DOS, plain files always match; hidden, system and directory entries only when the mask
+// holds their bit. "." and ".." come first (not in the root), then the entries in the byte
+// order of their DOS names. The pattern's "?" and "*" work on the 8 + 3 name as in DOS.
 bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec);
 // The next entry; false when the search is exhausted.
 bool FindNext(SearchRec& rec);
@@ -45,14 +66,19 @@ struct TextFile {
   std::size_t bufferPos = 0;
   std::size_t bufferLen = 0;
   bool atEnd = false;  // end of data or Ctrl-Z seen
+  // Set by the caller after opening: a failing read or close then ends the reading as at the
+  // end of the file (error holds the DOS error code) instead of ending the program.
+  bool quiet = false;
+  int error = 0;
 };
 
+// Only regular files open: a directory, pipe or device gives false (nothing blocks).
 bool OpenRead(TextFile& f, std::string_view dosPath);  // false when it cannot be opened
 bool Create(TextFile& f, std::string_view dosPath);    // an existing file is emptied
-LongText ReadLine(TextFile& f);
+LongText ReadLine(TextFile& f);                        // empty at the end of the file
 bool Eof(TextFile& f);
-void Write(TextFile& f, std::string_view bytes);      // no line end
-void WriteLine(TextFile& f, std::string_view line);   // followed by CR LF
+void Write(TextFile& f, std::string_view bytes);     // no line end
+void WriteLine(TextFile& f, std::string_view line);  // followed by CR LF
 void Close(TextFile& f);  // a written file is flushed to disk before it is closed
 
 // Renames (and moves within the drive); never replaces an existing file.
@@ -60,14 +86,21 @@ void Rename(std::string_view fromDos, std::string_view toDos);
 void Erase(std::string_view dosPath);
 
 struct PathParts {
-  Text<79> dir;   // up to and including the last "\" or ":"
+  Text<79> dir;  // up to and including the last "\" or ":"
   Text<8> name;
-  Text<4> ext;    // with its "."
+  Text<4> ext;  // with its "."
 };
+// A "\" that is the second byte of a double-byte character does not separate.
 PathParts SplitPath(std::string_view dosPath);
 
 // The host path that a DOS path names (for tests and the front ends); the components that
 // exist are matched case-insensitively and through their ~N aliases.
 std::string HostPath(std::string_view dosPath);
+
+// Both paths name one existing file (the same host file, whatever the names).
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
+
+// The DOS error code of a host errno; fallback for errnos without a DOS counterpart.
+int DosErrorCode(int err, int fallback);
 
 }  // namespace pelmix::dos

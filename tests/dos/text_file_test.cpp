@@ -1,0 +1,235 @@
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+#include "dos/exit.h"
+#include "dos/fault.h"
+#include "dos/temp_dir.h"
+
+namespace pelmix::dos {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public pelmix::testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    TrapExits(true);
+  }
+  void TearDown() override {
+    SetFaultInjection(nullptr);
+    TrapExits(false);
+    TempDirTest::TearDown();
+  }
+
+  // Every line of a file as ReadLine delivers them until Eof.
+  static std::vector<std::string> ReadAll(const std::string& dosPath) {
+    TextFile f;
+    EXPECT_TRUE(OpenRead(f, dosPath));
+    std::vector<std::string> lines;
+    while (!Eof(f)) lines.push_back(ReadLine(f).str());
+    Close(f);
+    return lines;
+  }
+
+  // The exit code with which fn ends the program (0 when it does not).
+  template <typename Fn>
+  static int ExitCodeOf(Fn fn) {
+    try {
+      fn();
+    } catch (const ProgramExit& e) {
+      return e.code;
+    }
+    return 0;
+  }
+};
+
+TEST_F(TextFileTest, LineEndsAndCtrlZ) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},  // files edited on Linux
+      {"a\r\nb", {"a", "b"}},  // last line without line end
+      {"a\r\n\r\n\nb", {"a", "", "", "b"}},
+      {"a\rb\r\n", {"a\rb"}},  // a CR alone is data
+      {"a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"\x1A"
+       "abc\r\n",
+       {}},
+      {"a\r\n\x1A", {"a"}},
+      {"a\r", {"a"}},  // a CR LF cut off by the end of the file
+  };
+  for (const Case& c : cases) {
+    Put("t.txt", c.bytes);
+    EXPECT_EQ(ReadAll("T.TXT"), c.lines) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, LongLinesKeep255BytesAndSkipTheRest) {
+  std::string l300(300, 'x'), l255(255, 'y'), l254(254, 'z'), l256(256, 'w');
+  l300[254] = 'E';
+  Put("t.txt", l300 + "\r\n" + l255 + "\r\n" + l254 + "\r\n" + l256 + "\nlast\r\n");
+  Lines lines = ReadAll("t.txt");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], l300.substr(0, 255));
+  EXPECT_EQ(lines[1], l255);
+  EXPECT_EQ(lines[2], l254);  // its CR is byte 255: it must not be kept
+  EXPECT_EQ(lines[3], l256.substr(0, 255));
+  EXPECT_EQ(lines[4], "last");
+}
+
+TEST_F(TextFileTest, LinesAcrossTheBufferBoundary) {
+  std::string big;
+  for (int i = 0; i < 3000; ++i) big += std::to_string(i) + "\r\n";
+  Put("big.txt", big);
+  Lines lines = ReadAll("big.txt");
+  ASSERT_EQ(lines.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(lines[i], std::to_string(i));
+}
+
+TEST_F(TextFileTest, WritesCrLfAndEmptiesAnExistingFile) {
+  Put("out.txt", "old contents that are longer\r\n");
+  TextFile f;
+  ASSERT_TRUE(Create(f, "out.txt"));
+  Write(f, "@");
+  WriteLine(f, "echo off");
+  WriteLine(f, "");
+  Close(f);
+  EXPECT_EQ(Get("out.txt"), "@echo off\r\n\r\n");
+  std::string many;
+  ASSERT_TRUE(Create(f, "many.txt"));
+  for (int i = 0; i < 2000; ++i) {
+    WriteLine(f, std::to_string(i));
+    many += std::to_string(i) + "\r\n";
+  }
+  Close(f);
+  EXPECT_EQ(Get("many.txt"), many);
+}
+
+TEST_F(TextFileTest, OpenFailsOnMissingDirectoriesAndSpecialFiles) {
+  TextFile f;
+  EXPECT_FALSE(OpenRead(f, "missing.txt"));
+  EXPECT_FALSE(OpenRead(f, "nodir\\a.txt"));
+  MakeDir("sub");
+  EXPECT_FALSE(OpenRead(f, "sub"));
+  EXPECT_FALSE(OpenRead(f, "sub\\"));
+  ASSERT_EQ(mkfifo("pipe.bat", 0644), 0);
+  EXPECT_FALSE(OpenRead(f, "pipe.bat"));  // must not block waiting for a writer
+  EXPECT_FALSE(Create(f, "pipe.bat"));
+  EXPECT_FALSE(Create(f, "nodir\\new.txt"));
+  EXPECT_FALSE(OpenRead(f, std::string("a\0b", 3)));
+  EXPECT_EQ(f.fd, -1);
+}
+
+TEST_F(TextFileTest, ReadOnlyFileCannotBeCreatedOverUnlessRoot) {
+  Put("ro.txt", "keep\r\n");
+  chmod("ro.txt", 0444);
+  TextFile f;
+  if (geteuid() != 0) {
+    EXPECT_FALSE(Create(f, "ro.txt"));
+  }
+  EXPECT_TRUE(OpenRead(f, "ro.txt"));
+  Close(f);
+}
+
+TEST_F(TextFileTest, RunTimeErrorsCarryTheDosCode) {
+  Put("in.txt", "a\r\nb\r\n");
+  TextFile f;
+  // Operations on a file that is not open.
+  EXPECT_EQ(ExitCodeOf([&] { ReadLine(f); }), 103);
+  EXPECT_EQ(ExitCodeOf([&] { Close(f); }), 103);
+  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), 103);
+  // Writing a file opened for reading, reading one created for writing.
+  ASSERT_TRUE(OpenRead(f, "in.txt"));
+  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), 105);
+  Close(f);
+  ASSERT_TRUE(Create(f, "out.txt"));
+  EXPECT_EQ(ExitCodeOf([&] { Eof(f); }), 104);
+  Close(f);
+
+  struct Case {
+    FaultOp op;
+    int err;
+    int code;
+  };
+  const Case cases[] = {
+      {FaultOp::kRead, EIO, 100},    {FaultOp::kRead, EACCES, 5}, {FaultOp::kWrite, ENOSPC, 101},
+      {FaultOp::kWrite, EIO, 101},   {FaultOp::kSync, EIO, 101},  {FaultOp::kClose, EIO, 101},
+      {FaultOp::kWrite, EROFS, 150},
+  };
+  for (const Case& c : cases) {
+    SetFaultInjection(FailCall(c.op, c.err));
+    int code = ExitCodeOf([&] {
+      if (c.op == FaultOp::kRead) {
+        TextFile in;
+        ASSERT_TRUE(OpenRead(in, "in.txt"));
+        ReadLine(in);
+      } else {
+        TextFile out;
+        ASSERT_TRUE(Create(out, "out.txt"));
+        WriteLine(out, "x");
+        Close(out);
+      }
+    });
+    EXPECT_EQ(code, c.code) << static_cast<int>(c.op) << " " << c.err;
+  }
+}
+
+TEST_F(TextFileTest, QuietFileEndsReadingAtAnError) {
+  std::string big;
+  for (int i = 0; i < 2000; ++i) big += "line\r\n";
+  Put("in.txt", big);
+  SetFaultInjection(FailCall(FaultOp::kRead, EIO, 2));
+  TextFile f;
+  ASSERT_TRUE(OpenRead(f, "in.txt"));
+  f.quiet = true;
+  int lines = 0;
+  while (!Eof(f)) {
+    ReadLine(f);
+    ++lines;
+  }
+  Close(f);
+  EXPECT_EQ(lines, 4096 / 6 + 1);  // the first buffer, its last line cut short
+  EXPECT_EQ(f.error, 100);
+}
+
+TEST_F(TextFileTest, FailedOpenAndCreateReportFalse) {
+  Put("in.txt", "a\r\n");
+  SetFaultInjection([](FaultOp op, std::string_view) {
+    return op == FaultOp::kOpen || op == FaultOp::kCreate ? EACCES : 0;
+  });
+  TextFile f;
+  EXPECT_FALSE(OpenRead(f, "in.txt"));
+  EXPECT_FALSE(Create(f, "new.txt"));
+  EXPECT_FALSE(Exists("new.txt"));
+}
+
+TEST(RunTimeError, EndsTheProcessWithOneLineAndTheCode) {
+  EXPECT_EXIT(RunTimeError(101), ::testing::ExitedWithCode(101), "^Runtime error 101: [^\n]+\n$");
+  EXPECT_EXIT(HeapError(), ::testing::ExitedWithCode(203), "Runtime error 203");
+}
+
+TEST(DosErrorCode, MapsErrnos) {
+  EXPECT_EQ(DosErrorCode(ENOENT, 0), 2);
+  EXPECT_EQ(DosErrorCode(ENOTDIR, 0), 3);
+  EXPECT_EQ(DosErrorCode(EACCES, 0), 5);
+  EXPECT_EQ(DosErrorCode(EEXIST, 0), 5);
+  EXPECT_EQ(DosErrorCode(ENOSPC, 0), 101);
+  EXPECT_EQ(DosErrorCode(EIO, 100), 100);
+  EXPECT_EQ(DosErrorCode(EIO, 101), 101);
+}
+
+}  // namespace
+}  // namespace pelmix::dos
