@@ -1,0 +1,84 @@
+#include "console/glyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmix {
+namespace {
+
+Cell Single(std::uint8_t b) { return Cell{CellKind::kSingle, b, 0, {}}; }
+Cell Pair(CellKind kind, unsigned code) {
+  return Cell{kind, static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code), {}};
+}
+
+TEST(CellGlyph, OneByteCodes) {
+  struct Case {
+    std::uint8_t byte;
+    const char* glyph;
+  } cases[] = {
+      {'A', "A"},   {0x20, " "}, {0xB1, "ｱ"},  // half-width katakana
+      {0xA1, "｡"},  {0xDF, "ﾟ"}, {0x00, " "},  // graphic codes
+      {0x1B, "␛"},  {0x0D, "␍"}, {0x95, "─"}, {0xF1, "円"},
+      {0xFC, "\\"}, {0x7F, " "}, {0x81, "▂"},  // a lone lead byte keeps its one-byte glyph
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellGlyph(Single(c.byte)), c.glyph) << int{c.byte};
+}
+
+TEST(CellGlyph, DoubleByteCodes) {
+  struct Case {
+    CellKind kind;
+    unsigned code;
+    const char* glyph;
+  } cases[] = {
+      {CellKind::kNarrowPair, 0x864F, "┌"},  // frame codes of row 11
+      {CellKind::kNarrowPair, 0x8643, "─"},
+      {CellKind::kNarrowPair, 0x8660, "┝"},
+      {CellKind::kNarrowPair, 0x8698, "《"},
+      {CellKind::kNarrowPair, 0x8699, "》"},
+      {CellKind::kNarrowPair, 0x85A3, "･"},  // directory frame
+      {CellKind::kNarrowPair, 0x8541, "\""},
+      {CellKind::kNarrowPair, 0x857F, "\xEF\xBF\xBD"},  // unassigned: placeholder
+      {CellKind::kLeftHalf, 0x82A0, "あ"},              // CP932
+      {CellKind::kLeftHalf, 0x8A6D, "確"},
+      {CellKind::kLeftHalf, 0x8740, "①"},   // NEC special characters of CP932
+      {CellKind::kLeftHalf, 0x86A2, "─"},   // two-cell box codes
+      {CellKind::kLeftHalf, 0x869F, " "},   // blank in the character ROM
+      {CellKind::kLeftHalf, 0x8220, "〓"},  // no such character
+      {CellKind::kRightHalf, 0x82A0, ""},   // covered by the wide left half
+      {CellKind::kRightHalf, 0x86A2, "─"},  // the arm goes on
+      {CellKind::kRightHalf, 0x86A3, "━"},
+      {CellKind::kRightHalf, 0x86AE, "─"},  // ┌ joins to the right
+      {CellKind::kRightHalf, 0x86B2, " "},  // ┐ does not
+      {CellKind::kRightHalf, 0x8740, " "},  // a narrow glyph in two cells
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CellGlyph(Pair(c.kind, c.code)), c.glyph) << std::hex << c.code;
+  }
+}
+
+TEST(CellGlyph, NeverGivesControlCharacters) {
+  for (int lead = 0; lead < 256; ++lead) {
+    for (int trail = 0; trail < 256; trail += (lead >= 0x81 ? 1 : 256)) {
+      for (CellKind kind :
+           {CellKind::kSingle, CellKind::kNarrowPair, CellKind::kLeftHalf, CellKind::kRightHalf}) {
+        Cell cell{kind, static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail), {}};
+        std::string g = CellGlyph(cell);
+        for (unsigned char ch : g) ASSERT_TRUE(ch >= 0x20 && ch != 0x7F) << lead << " " << trail;
+        if (kind != CellKind::kRightHalf) {
+          ASSERT_FALSE(g.empty());
+        }
+      }
+    }
+  }
+}
+
+TEST(CellGlyphColumns, CountsTerminalColumns) {
+  EXPECT_EQ(CellGlyphColumns(Single('A')), 1);
+  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kLeftHalf, 0x82A0)), 2);
+  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kRightHalf, 0x82A0)), 0);
+  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kLeftHalf, 0x86A2)), 1);
+  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kRightHalf, 0x86A2)), 1);
+  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kNarrowPair, 0x8698)), 2);  // wants a look-alike
+}
+
+}  // namespace
+}  // namespace pelmix
