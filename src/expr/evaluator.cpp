@@ -1,0 +1,364 @@
+// The expression evaluator: a byte-wise tokenizer into a fixed token table, innermost-first
+// resolution of parentheses in place, and a shift-reduce evaluation of the flat sequences.
+// All tables are module state; an evaluation allocates nothing.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "expr/expr.h"
+#include "expr/internals.h"
+
+namespace pelmix {
+
+bool EvalErrorFlag = false;
+
+namespace {
+
+constexpr int kMaxTokens = 256;
+constexpr int kMaxStack = 100;
+constexpr int kMaxParens = 100;
+
+struct ExprToken {
+  bool isNumber;
+  Real value;
+  Text<20> text;
+};
+
+// One entry of the evaluation stack. Only the first byte of an operator's text has a meaning,
+// so the entry keeps that byte (0 for the empty text, which ends the evaluation) and whether a
+// sign written after the operator negates the operand that follows it.
+struct StackEntry {
+  Real value;
+  char op;
+  bool negateNext;
+};
+
+ExprToken tokens[kMaxTokens + 1];  // positions 1 to kMaxTokens
+int tokenCount;
+StackEntry stack[kMaxStack];
+int parens[kMaxParens];
+int parenCount;
+// Input the design cannot evaluate (unbalanced parentheses, tokens that do not alternate
+// between number and operator, a full table): the evaluation fails with the flag set and 0.
+bool malformed;
+
+// Non-finite results leave the range of the real type: they become the overflow value (or 0
+// when no sign is known) and set the flag, so that nothing later meets an infinity.
+Real Settle(Real x) {
+  if (std::isfinite(x)) return x;
+  EvalErrorFlag = true;
+  if (std::isnan(x)) return 0;
+  return x > 0 ? kOverflowValue : -kOverflowValue;
+}
+
+bool IsWhole(Real x) { return std::trunc(x) == x; }
+
+int Precedence(char op) {
+  switch (op) {
+    case '+':
+    case '-':
+      return 10;
+    case '*':
+    case '/':
+    case '%':
+      return 20;
+    case '^':
+    case '~':
+      return 100;
+    default:
+      return 0;
+  }
+}
+
+bool IsOperatorByte(char c) { return Precedence(c) != 0; }
+
+Real Apply(char op, Real a, Real b) {
+  switch (op) {
+    case '+':
+      return Settle(a + b);
+    case '-':
+      return Settle(a - b);
+    case '*':
+      return Settle(a * b);
+    case '/':
+      if (b != 0) return Settle(a / b);
+      if (a == 0) return 1;
+      EvalErrorFlag = true;
+      return a > 0 ? kOverflowValue : -kOverflowValue;
+    case '%':
+      if (b == 0) return 0;
+      return Settle(a - std::trunc(a / b) * b);
+    case '^':
+      return Power(a, b);
+    case '~':
+      return Root(a, b);
+    default:
+      return 0;
+  }
+}
+
+// Sets the entry's operator from an operator token's text: its first byte, and the parity of
+// the signs that directly follow it (2*-3 is -6, 2^-2 is 0.25).
+void SetOperator(StackEntry& entry, const Text<20>& text) {
+  if (text.empty()) {
+    entry.op = 0;
+    entry.negateNext = false;
+    return;
+  }
+  const char first = static_cast<char>(text[0]);
+  if (!IsOperatorByte(first)) {
+    malformed = true;  // a letter, a parenthesis, or a number's text where an operator stands
+    entry.op = 0;
+    entry.negateNext = false;
+    return;
+  }
+  entry.op = first;
+  bool negate = false;
+  for (std::size_t j = 1; j < text.size(); ++j) {
+    if (text[j] == '-') {
+      negate = !negate;
+    } else if (text[j] != '+') {
+      break;
+    }
+  }
+  entry.negateNext = negate;
+}
+
+Real EvaluateFlat(int first, int last) {
+  int top = 0;
+  stack[0] = {0, '+', false};
+  int pos = first - 1;
+  while (stack[0].op != 0) {
+    if (top == 0 || Precedence(stack[top].op) > Precedence(stack[top - 1].op)) {
+      if (top + 1 == kMaxStack) {
+        malformed = true;  // cannot happen with three precedence levels; stay inside the table
+        stack[top].op = 0;
+      } else if (pos < last) {
+        ++pos;
+        Real value = tokens[pos].value;
+        if (stack[top].negateNext) value = -value;
+        ++top;
+        stack[top] = {value, 0, false};
+        if (pos < last) {
+          ++pos;
+          SetOperator(stack[top], tokens[pos].text);
+          // An empty operator before the end hides the tokens after it: two numbers in a row.
+          if (stack[top].op == 0 && pos < last) malformed = true;
+        }
+      } else {
+        stack[top].op = 0;
+      }
+    } else {
+      StackEntry& below = stack[top - 1];
+      below.value = Apply(below.op, below.value, stack[top].value);
+      below.op = stack[top].op;
+      below.negateNext = stack[top].negateNext;
+      --top;
+    }
+  }
+  return stack[0].value;
+}
+
+bool Push(bool isNumber, std::string_view text) {
+  if (tokenCount == kMaxTokens) {
+    malformed = true;
+    return false;
+  }
+  ExprToken& t = tokens[++tokenCount];
+  t.isNumber = isNumber;
+  t.value = 0;
+  t.text = text;
+  return true;
+}
+
+enum class State { kStart, kNumber, kOperator };
+
+void Tokenize(std::string_view text) {
+  tokenCount = 0;
+  State state = State::kStart;
+  char lastKept = 0;  // the last byte that was not skipped
+  for (char c : text) {
+    if (c == '+' || c == '-') {
+      if (state == State::kStart || (state == State::kOperator && lastKept == '(')) {
+        if (!Push(true, "0") || !Push(false, std::string_view(&c, 1))) return;
+        state = State::kOperator;
+      } else if (state == State::kNumber) {
+        if (!Push(false, std::string_view(&c, 1))) return;
+        state = State::kOperator;
+      } else {
+        tokens[tokenCount].text += c;
+      }
+    } else if (c == '%' || c == '(' || c == ')' || c == '*' || c == '/' || c == '^' || c == '~' ||
+               (c >= 'a' && c <= 'z')) {
+      if (state == State::kOperator) {
+        tokens[tokenCount].text += c;
+      } else {
+        if (!Push(false, std::string_view(&c, 1))) return;
+        state = State::kOperator;
+      }
+    } else if ((c >= '0' && c <= '9') || c == '.') {
+      if (state == State::kNumber) {
+        tokens[tokenCount].text += c;
+      } else {
+        if (!Push(true, std::string_view(&c, 1))) return;
+        state = State::kNumber;
+      }
+    } else if ((c == 'E' || c == 'D') && state == State::kNumber) {
+      // The signs of exponents were rewritten as letters so that they are not operators.
+      tokens[tokenCount].text += c == 'E' ? "E+" : "E-";
+    } else {
+      continue;  // skipped: changes nothing, not even the last byte seen
+    }
+    lastKept = c;
+  }
+  for (int i = 1; i <= tokenCount; ++i) {
+    tokens[i].value = tokens[i].isNumber ? ParseReal(tokens[i].text) : 0;
+  }
+}
+
+void EraseAt(Text<20>& text, std::size_t index) {
+  Text<20> rest;
+  rest = text.view().substr(0, index);
+  rest += text.view().substr(index + 1);
+  text = rest;
+}
+
+// Closes the group whose opening token is on top of the parenthesis stack at the closing
+// token i; returns the position where the scan goes on.
+int CloseGroup(int i, int& last) {
+  const int p = parens[parenCount - 1];
+  if (i < p + 2) {  // number and operator tokens alternate, so this never happens
+    malformed = true;
+    return i;
+  }
+  tokens[p + 1].value = EvaluateFlat(p + 1, i - 1);
+
+  Text<20>& opening = tokens[p].text;
+  EraseAt(opening, opening.view().rfind('('));
+  EraseAt(tokens[i].text, tokens[i].text.view().find(')'));
+
+  std::size_t run = opening.size();
+  while (run > 0 && opening[run - 1] >= 'a' && opening[run - 1] <= 'z') --run;
+  if (run < opening.size()) {
+    tokens[p + 1].value = ApplyFunction(opening.view().substr(run), tokens[p + 1].value);
+    opening.SetSize(run);
+  }
+
+  int k = p + 2;
+  if (opening.empty()) {
+    tokens[p] = tokens[p + 1];
+    k = p + 1;
+  }
+  for (int from = i, to = k; from <= last; ++from, ++to) tokens[to] = tokens[from];
+  last -= i - k;
+  --parenCount;
+  return p;
+}
+
+Real Resolve(int first, int last) {
+  parenCount = 0;
+  int i = first;
+  while (i <= last && !malformed) {
+    const ExprToken& t = tokens[i];
+    if (t.isNumber) {
+      ++i;
+    } else if (Contains(t.text, "(")) {
+      if (parenCount == kMaxParens) {
+        malformed = true;
+        break;
+      }
+      parens[parenCount++] = i;
+      ++i;
+    } else if (Contains(t.text, ")")) {
+      if (parenCount == 0) {
+        malformed = true;  // a ")" with no open group
+        break;
+      }
+      i = CloseGroup(i, last);
+    } else {
+      ++i;
+    }
+  }
+  if (malformed) return 0;
+  return EvaluateFlat(first, last);
+}
+
+// Unequal counts of "(" and ")" leave a group open or a ")" without a group.
+bool ParenthesesBalance() {
+  int balance = 0;
+  for (int i = 1; i <= tokenCount; ++i) {
+    if (tokens[i].isNumber) continue;
+    for (char c : tokens[i].text.view()) {
+      if (c == '(') ++balance;
+      if (c == ')') --balance;
+    }
+  }
+  return balance == 0;
+}
+
+}  // namespace
+
+Real Power(Real a, Real b) {
+  if (a == 0) return 0;
+  if (b == 0) return 1;
+  if (IsWhole(b)) {
+    Real m = std::fabs(b);
+    Real r = 1;
+    while (m > 0) {
+      // Once a is 0, 1 or infinite, squaring no longer changes it and the remaining odd steps
+      // (at least one: m > 0) multiply r by it once more.
+      if (a == 0 || a == 1 || std::isinf(a)) {
+        r *= a;
+        break;
+      }
+      const Real half = std::trunc(m / 2);
+      if (half * 2 != m) r *= a;
+      m = half;
+      a *= a;
+    }
+    return Settle(b < 0 ? 1 / r : r);
+  }
+  if (a > 0) return Settle(std::exp(b * std::log(a)));
+  EvalErrorFlag = true;
+  return 0;
+}
+
+Real Root(Real a, Real b) {
+  if (b == 0) {
+    EvalErrorFlag = true;
+    return 0;
+  }
+  if (IsWhole(b) && a < 0) {
+    if (std::fmod(b, 2) != 0) return -Power(-a, 1 / b);
+    EvalErrorFlag = true;
+    return 0;
+  }
+  return Power(a, 1 / b);
+}
+
+Real EvaluateExpression(std::string_view text) {
+  if (Contains(text, kErrorMarker)) {
+    EvalErrorFlag = true;
+    return 0;
+  }
+  EvalErrorFlag = false;
+  malformed = false;
+  LongText t(text);
+  t = ReplaceAll("pi", "3.14159265358979", t);
+  t = ReplaceAll("E+", "E", t);
+  t = ReplaceAll("E-", "D", t);
+  Tokenize(t);
+  Real result = 0;
+  if (!malformed && ParenthesesBalance()) {
+    result = Resolve(1, tokenCount);
+  } else {
+    malformed = true;
+  }
+  if (malformed) {
+    EvalErrorFlag = true;
+    return 0;
+  }
+  return result;
+}
+
+}  // namespace pelmix

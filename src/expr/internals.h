@@ -1,0 +1,34 @@
+// The inner steps of the evaluator and of number formatting, exposed for tests and benchmarks.
+#pragma once
+
+#include <string_view>
+
+#include "text/fixed_text.h"
+#include "text/real.h"
+
+namespace pelmix {
+
+// 10^n for 0 <= n <= 27 (exact in the real type); 0 otherwise.
+Real ExactPowerOfTen(int n);
+
+// a^b and the b-th root of a; a domain error sets EvalErrorFlag and gives 0.
+Real Power(Real a, Real b);
+Real Root(Real a, Real b);
+
+enum class RoundingMode { kNearest, kUp, kDown };
+
+// Texts of the formatter hold at most 50 bytes.
+using NumberText = Text<50>;
+
+// x with d decimals (0..18) padded on the left to w bytes; the scientific text of 18 digits
+// when the decimal exponent is 36 or more.
+NumberText FixedText(Real x, int w, int d);
+// Sign or space, 15 significant digits and a four-digit exponent: always 23 bytes.
+NumberText ScientificText(Real x);
+Real RoundToDecimals(Real x, int decimals, RoundingMode mode);
+NumberText AlignPoint(std::string_view text, int column);
+NumberText GroupThousands(std::string_view text);
+NumberText FormatFixed(Real x, std::string_view spec, RoundingMode mode, bool trim);
+NumberText FormatExponent(Real x, std::string_view spec, RoundingMode mode, bool trim);
+
+}  // namespace pelmix

@@ -1,0 +1,184 @@
+// Text replacement and the two number readers shared by the evaluator, the formatter and the
+// calculator.
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "expr/expr.h"
+#include "expr/internals.h"
+
+namespace pelmix {
+
+namespace {
+
+constexpr std::size_t kMaxText = 255;
+
+// First occurrence of pattern in bytes[from, size), or npos.
+std::size_t FindFrom(const char* bytes, std::size_t size, std::string_view pattern,
+                     std::size_t from) {
+  if (from >= size) return std::string_view::npos;
+  return std::string_view(bytes, size).find(pattern, from);
+}
+
+}  // namespace
+
+LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text) {
+  LongText input(text);
+  pattern = pattern.substr(0, kMaxText);
+  replacement = replacement.substr(0, kMaxText);
+  if (pattern.empty()) return input;
+  std::size_t at = input.view().find(pattern);
+  if (at == std::string_view::npos) return input;
+
+  // When the replacement holds the pattern, searching again from the first byte would never
+  // end; the search then goes on after the bytes just inserted, so an inserted text is never
+  // searched again. Otherwise every search restarts at the first byte, so that an occurrence
+  // formed by a replacement and the bytes before it is replaced too. Restarting at the first
+  // byte that such an occurrence can take gives the same result without rescanning.
+  const bool replacementHoldsPattern = replacement.find(pattern) != std::string_view::npos;
+  char w[kMaxText];
+  std::size_t size = input.size();
+  std::memcpy(w, input.data(), size);
+
+  // Without the pattern in the replacement every text seen so far has ended well before this
+  // many replacements; the bound only keeps an unforeseen cycle from running forever.
+  constexpr long kMaxReplacements = 1L << 20;
+  long replacements = 0;
+  while (at != std::string_view::npos && replacements++ < kMaxReplacements) {
+    const std::size_t tailFrom = at + pattern.size();
+    const std::size_t tailSize = size - tailFrom;
+    const std::size_t keptReplacement = std::min(replacement.size(), kMaxText - at);
+    const std::size_t tailTo = at + keptReplacement;
+    const std::size_t keptTail = std::min(tailSize, kMaxText - tailTo);
+    std::memmove(w + tailTo, w + tailFrom, keptTail);
+    std::memcpy(w + at, replacement.data(), keptReplacement);
+    size = tailTo + keptTail;
+
+    std::size_t from;
+    if (replacementHoldsPattern) {
+      from = tailTo;
+    } else {
+      from = at >= pattern.size() - 1 ? at - (pattern.size() - 1) : 0;
+    }
+    at = FindFrom(w, size, pattern, from);
+  }
+  if (size == 0) return input;
+  return LongText(std::string_view(w, size));
+}
+
+namespace {
+
+constexpr Real kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                 1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// 10^27 is the largest power of ten that the 64-bit mantissa holds exactly.
+constexpr int kExactPowers = 27;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Real ExactPowerOfTen(int n) {
+  if (n >= 0 && n <= kExactPowers) return kPowersOfTen[n];
+  return 0;
+}
+
+Real ParseReal(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t numberFrom = i;
+
+  // The significant digits, as long as they fit 19 decimal digits, and the power of ten that
+  // scales them.
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  bool inexact = false;  // a non-zero digit did not fit
+  int scale = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      if (point) return 0;
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    ++digits;
+    if (significant == 0 && c == '0') {
+      if (point) --scale;
+      continue;
+    }
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++significant;
+      if (point) --scale;
+    } else {
+      if (c != '0') inexact = true;
+      if (!point) ++scale;
+    }
+  }
+  if (digits == 0) return 0;
+
+  long exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    const std::size_t exponentFrom = i;
+    for (; i < n && IsDigit(text[i]); ++i) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (i == exponentFrom || exponent > 4998) return 0;
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (i != n) return 0;
+
+  if (mantissa == 0) return negative ? -0.0L : 0.0L;
+  const long total = scale + exponent;
+  Real value;
+  if (!inexact && total >= -kExactPowers && total <= kExactPowers) {
+    // Both factors are exact, so one multiplication or division rounds once: the nearest real.
+    const Real m = static_cast<Real>(mantissa);
+    value = total >= 0 ? m * kPowersOfTen[total] : m / kPowersOfTen[-total];
+  } else {
+    auto [end, ec] = std::from_chars(text.data() + numberFrom, text.data() + n, value,
+                                     std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + n) return 0;
+  }
+  return negative ? -value : value;
+}
+
+std::int16_t ParseWhole(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return 0;
+  std::int64_t value = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return 0;
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) return 0;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return 0;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+}  // namespace pelmix

@@ -1,0 +1,183 @@
+// The evaluator: tokenizer, parentheses, precedence, operators and the flag.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expr/expr.h"
+#include "expr/expr_test_util.h"
+#include "expr/internals.h"
+
+namespace pelmix {
+namespace {
+
+struct EvalCase {
+  std::string text;
+  long double expected;
+  bool flag;
+};
+
+void ExpectCases(const EvalCase* begin, const EvalCase* end) {
+  for (const EvalCase* c = begin; c != end; ++c) {
+    const long double result = EvaluateExpression(c->text);
+    EXPECT_EQ(result, c->expected) << c->text;
+    EXPECT_EQ(EvalErrorFlag, c->flag) << c->text;
+  }
+}
+
+TEST(EvaluateExpression, EdgeCases) {
+  const std::string marker(kErrorMarker);
+  const EvalCase cases[] = {
+      {"", 0, false},
+      {"   ", 0, false},
+      {"2*(3+4)", 14, false},
+      {"(3+4)*2", 14, false},
+      {"(1+2)*(3+4)", 21, false},
+      {"((2))", 2, false},
+      {"()", 0, false},
+      {"-2^2", -4, false},
+      {"-(2+3)", -5, false},
+      {"2*(-3)", -6, false},
+      {"(-5)", -5, false},
+      {"( -5)", -5, false},
+      {"2^3^2", 64, false},
+      {"8-3-2", 3, false},
+      {"2+3*4^2", 50, false},
+      {"10%3", 1, false},
+      {"-7%3", -1, false},
+      {"5%0", 0, false},
+      {"1/0", kOverflowValue, true},
+      {"-1/0", -kOverflowValue, true},
+      {"0/0", 1, false},
+      {"0^0", 0, false},
+      {"(-2)^3", -8, false},
+      {"4^0.5", 2, false},
+      {"(-2)^0.5", 0, true},
+      {"8~3", 2, false},
+      {"-8~3", -2, false},
+      {"(-8)~3", -2, false},
+      {"(-8)~2", 0, true},
+      {"16~0.5", 256, false},
+      {"5~0", 0, true},
+      {"1.5E+3", 1500, false},
+      {"1.5E3", 1500, false},
+      {"1.5E-3", 0.0015L, false},
+      {"2D3", 0.002L, false},
+      {"2*pi", 2 * 3.14159265358979L, false},
+      {"2pi", 23.14159265358979L, false},
+      {"1,234.50*2", 2469, false},
+      {"1 000", 1000, false},
+      {"123456789012345678901234", 12345678901234567890.0L, false},
+      {"5-", 5, false},
+      {"1E", 0, false},
+      {"(" + marker + ")+1", 0, true},
+      {"1+2" + marker, 0, true},
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvaluateExpression, GroupsFunctionsAndOperatorTokens) {
+  const EvalCase cases[] = {
+      {"2*sqrt(9)", 6, false},
+      {"sqrt(9+7)*2", 8, false},
+      {"abs(-3)+abs(3)", 6, false},
+      {"((1+2)*3)-4", 5, false},
+      {"(2*(3))+1", 7, false},
+      {"2*((3))", 6, false},
+      {"((2))*3", 6, false},
+      {"(1+2)-(3+4)", -4, false},
+      {"sqrt(sqrt(16))", 2, false},
+      {"int(-2.7)*round(2.5)", -6, false},
+      {"SIN(30)", 30, false},  // capitals are skipped: only (30) remains
+      {"foo(4)", 4, false},
+      {"2 * 3\t+ 1", 7, false},
+      {"7/2", 3.5L, false},
+      {"2^-1", 0.5L, false},  // a sign after an operator belongs to the operand
+      {"2*-3", -6, false},
+      {"2--3", 5, false},
+      {"2-+3", -1, false},
+      {"2*-3^2", 18, false},
+      {"(5)*-(3)", -15, false},
+      {"2*-sqrt(9)", -6, false},
+      {"(1.5E+03)+1", 1501, false},
+      {"2^64", 18446744073709551616.0L, false},
+      {"2^-2", 0.25L, false},
+      {"(-1)^1E30", 1, false},
+      {"1E4000*1E4000", kOverflowValue, true},
+      {"-1E4000*1E4000", -kOverflowValue, true},
+      {"2^100000", kOverflowValue, true},
+      {"0.5^100000", 0, false},
+      {"10^-5000", 0, false},
+      {"1E-4000*1E-4000", 0, false},
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvaluateExpression, MalformedInputFailsWithTheFlag) {
+  const char* cases[] = {
+      "2(3)",  "2sin(30)", "sqrt 4", "*2",   "1e5", "1.5e+3", "(1+2", "1+2)",
+      ")1+2(", "(2)3",     "2)(",    "((1)", "1()", "()+1",   "(3+4",
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(EvaluateExpression(text), 0) << text;
+    EXPECT_TRUE(EvalErrorFlag) << text;
+  }
+}
+
+TEST(EvaluateExpression, StaysInsideItsTablesOnLongInput) {
+  std::string manyTokens;
+  while (manyTokens.size() + 3 <= 255) manyTokens += "1(-";
+  EXPECT_EQ(EvaluateExpression(manyTokens), 0);
+  EXPECT_TRUE(EvalErrorFlag);
+
+  // Deep nesting through sign tokens: every "(" of "-(" is its own token.
+  std::string deep;
+  for (int i = 0; i < 120; ++i) deep += "-(";
+  deep += "1";
+  EXPECT_EQ(EvaluateExpression(deep), 0);
+  EXPECT_TRUE(EvalErrorFlag);
+
+  // The most tokens a 255-byte text can hold in a well-formed expression.
+  std::string signs = "1";
+  while (signs.size() + 2 <= 255) signs += "+1";
+  EXPECT_EQ(EvaluateExpression(signs), 128);
+  EXPECT_FALSE(EvalErrorFlag);
+
+  // Token texts hold 20 bytes: the surplus of a run of parentheses is dropped alike.
+  EXPECT_EQ(EvaluateExpression(std::string(22, '(') + "7" + std::string(22, ')')), 7);
+  EXPECT_FALSE(EvalErrorFlag);
+}
+
+TEST(EvaluateExpression, ClearsTheFlagOfThePreviousEvaluation) {
+  EvaluateExpression("1/0");
+  ASSERT_TRUE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression("1+1"), 2);
+  EXPECT_FALSE(EvalErrorFlag);
+}
+
+TEST(EvaluateExpression, ErrorsDoNotStopTheArithmetic) {
+  // The substitute value goes on through the rest of the expression.
+  EXPECT_EQ(EvaluateExpression("sqrt(-4)+3"), 3);
+  EXPECT_TRUE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression("1/0-1/0"), 0);
+  EXPECT_TRUE(EvalErrorFlag);
+}
+
+TEST(Power, WholeExponentsMultiplyAndOthersUseLogarithms) {
+  EXPECT_EQ(Power(3, 5), 243);
+  EXPECT_EQ(Power(-3, 3), -27);
+  EXPECT_EQ(Power(2, -3), 0.125L);
+  EXPECT_EQ(Power(0, -2), 0);
+  EXPECT_EQ(Power(-5, 0), 1);
+  EXPECT_TRUE(WithinUnits(Power(2, 0.5L), 1.41421356237309504880168872420969808L));
+  EXPECT_EQ(Power(-1, 1e4000L), 1);
+  EXPECT_EQ(Power(-1, 1e20L + 1), 1);  // 1e20 + 1 is not representable: an even exponent
+  EvalErrorFlag = false;
+  EXPECT_TRUE(WithinUnits(Root(27, 3), 3));
+  EXPECT_TRUE(WithinUnits(Root(-27, 3), -3));
+  EXPECT_FALSE(EvalErrorFlag);
+  EXPECT_EQ(Root(-27, 1.5L), 0);
+  EXPECT_TRUE(EvalErrorFlag);
+}
+
+}  // namespace
+}  // namespace pelmix
