@@ -203,8 +203,14 @@ std::string MakeAlias(std::string_view upper, const std::set<std::string>& taken
   std::string_view s = upper;
   while (!s.empty() && s.front() == '.') s.remove_prefix(1);
   std::size_t dot = s.rfind('.');
+  std::string ext = dot == std::string_view::npos ? "" : CleanPart(s.substr(dot + 1), 4);
+  // An extension that does not fit joins the stem, so that "menu.bat~" (an editor's backup)
+  // does not pass for a ".BAT" file.
+  if (ext.size() > 3) {
+    ext.clear();
+    dot = std::string_view::npos;
+  }
   std::string stem = CleanPart(s.substr(0, dot), 6);
-  std::string ext = dot == std::string_view::npos ? "" : CleanPart(s.substr(dot + 1), 3);
   if (stem.empty()) stem = "_";
   for (int n = 1; n < 1000000; ++n) {
     std::string tail = "~" + std::to_string(n);
