@@ -1,0 +1,65 @@
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+#include "launcher/catalogue.h"
+
+namespace pelmix {
+namespace {
+
+constexpr std::string_view kOutputBatch = "jw_pro.bat";
+constexpr std::string_view kInterchangeFile = "jwc_temp.txt";
+
+}  // namespace
+
+void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options) {
+  if (catalogue.highlightIndex <= 0 || catalogue.highlightIndex > catalogue.count) return;
+  const LongText source = catalogue.directory + FileName(catalogue.Entry(catalogue.highlightIndex));
+
+  dos::TextFile in;
+  bool opened = dos::OpenRead(in, source);
+  // Choosing jw_pro.bat itself (it lies in the listed directory and is a menu batch as well):
+  // creating it would empty it before it is read, so its lines are taken first.
+  std::vector<LongText> ownLines;
+  bool ownFile = opened && dos::SameFile(source, kOutputBatch);
+  if (ownFile) {
+    while (!dos::Eof(in)) ownLines.push_back(dos::ReadLine(in));
+    dos::Close(in);
+  }
+
+  dos::TextFile out;
+  bool created = dos::Create(out, kOutputBatch);
+  if (opened && created) {
+    if (options.writeHeader) {
+      std::string_view dir = catalogue.directory.view();
+      std::string_view d = dir.substr(0, dir.empty() ? 0 : dir.size() - 1);
+      if (!options.dosIsVersion3) dos::Write(out, "\x40");
+      dos::WriteLine(out, "echo off");
+      dos::Write(out, "set path=");
+      dos::Write(out, d);
+      dos::WriteLine(out, ";%PATH%");
+      dos::Write(out, "set awkpath=");
+      dos::Write(out, d);
+      dos::WriteLine(out, ";%awkpath%");
+    }
+    if (ownFile) {
+      for (const LongText& line : ownLines) dos::WriteLine(out, line);
+    } else {
+      while (!dos::Eof(in)) dos::WriteLine(out, dos::ReadLine(in));
+    }
+  }
+  if (opened && !ownFile) dos::Close(in);
+  if (created) dos::Close(out);
+}
+
+void WriteInterchangeFile() {
+  dos::PathParts parts = dos::SplitPath(kOutputBatch);
+  LongText record = "h/" + parts.name + parts.ext;
+  dos::TextFile f;
+  if (dos::Create(f, kInterchangeFile)) {
+    dos::WriteLine(f, record);
+    dos::Close(f);
+  }
+}
+
+}  // namespace pelmix
