@@ -1,0 +1,364 @@
+#include "frontends/terminal/renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/glyphs.h"
+
+namespace pelmix {
+namespace {
+
+constexpr std::string_view kPlaceholder = "?";
+
+// Decodes one UTF-8 code point at s[i], advancing i; -1 when the bytes are not valid UTF-8.
+long NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int extra;
+  long cp;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    cp = b & 0x07;
+  } else {
+    return -1;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size()) return -1;
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if ((c & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static constexpr long kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return cp;
+}
+
+// A glyph may reach the terminal only as printable UTF-8: no C0 or C1 control, no DEL, nothing
+// that could start or end an escape sequence, and nothing that turns text around.
+bool IsSafeGlyph(std::string_view g) {
+  if (g.empty() || g.size() > 16) return false;
+  for (std::size_t i = 0; i < g.size();) {
+    const long cp = NextCodePoint(g, i);
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+    if ((cp >= 0x200E && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+        (cp >= 0x2066 && cp <= 0x2069)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsWideCodePoint(long cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
+         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
+         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6);
+}
+
+std::string Utf8(long cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// A one-column stand-in for a wide glyph that the PC-9801 draws in one cell (NEC's kana that
+// Unicode has only in full width, the brackets of row 11, the one-byte kanji); a wide glyph
+// there would push the rest of the row aside.
+std::string NarrowLookAlike(std::string_view glyph) {
+  std::size_t i = 0;
+  const long cp = NextCodePoint(glyph, i);
+  // Voiced and semi-voiced katakana: the half-width letter with a combining mark.
+  static constexpr struct {
+    long full, half, mark;
+  } kVoiced[] = {
+      {0x30AC, 0xFF76, 0x3099}, {0x30AE, 0xFF77, 0x3099}, {0x30B0, 0xFF78, 0x3099},
+      {0x30B2, 0xFF79, 0x3099}, {0x30B4, 0xFF7A, 0x3099}, {0x30B6, 0xFF7B, 0x3099},
+      {0x30B8, 0xFF7C, 0x3099}, {0x30BA, 0xFF7D, 0x3099}, {0x30BC, 0xFF7E, 0x3099},
+      {0x30BE, 0xFF7F, 0x3099}, {0x30C0, 0xFF80, 0x3099}, {0x30C2, 0xFF81, 0x3099},
+      {0x30C5, 0xFF82, 0x3099}, {0x30C7, 0xFF83, 0x3099}, {0x30C9, 0xFF84, 0x3099},
+      {0x30D0, 0xFF8A, 0x3099}, {0x30D1, 0xFF8A, 0x309A}, {0x30D3, 0xFF8B, 0x3099},
+      {0x30D4, 0xFF8B, 0x309A}, {0x30D6, 0xFF8C, 0x3099}, {0x30D7, 0xFF8C, 0x309A},
+      {0x30D9, 0xFF8D, 0x3099}, {0x30DA, 0xFF8D, 0x309A}, {0x30DC, 0xFF8E, 0x3099},
+      {0x30DD, 0xFF8E, 0x309A}, {0x30F4, 0xFF73, 0x3099},
+  };
+  for (const auto& v : kVoiced) {
+    if (cp == v.full) return Utf8(v.half) + Utf8(v.mark);
+  }
+  switch (cp) {
+    case 0x30F0:
+      return Utf8(0xFF72);  // ヰ
+    case 0x30F1:
+      return Utf8(0xFF74);  // ヱ
+    case 0x30EE:
+      return Utf8(0xFF9C);  // small ワ
+    case 0x30F5:
+      return Utf8(0xFF76);  // small カ
+    case 0x30F6:
+      return Utf8(0xFF79);  // small ケ
+    case 0x301D:
+    case 0x301F:
+      return "\"";
+    case 0x3014:
+    case 0x3010:
+      return "[";
+    case 0x3015:
+    case 0x3011:
+      return "]";
+    case 0x3008:
+      return "<";
+    case 0x3009:
+      return ">";
+    case 0x300A:
+      return Utf8(0xAB);  // the title marks: double angle brackets
+    case 0x300B:
+      return Utf8(0xBB);
+    case 0x300E:
+      return Utf8(0xFF62);  // white corner brackets
+    case 0x300F:
+      return Utf8(0xFF63);
+    case 0x5186:
+      return Utf8(0xA5);  // yen
+    case 0x5E74:
+      return "Y";  // year, month, day, hour, minute, second
+    case 0x6708:
+      return "M";
+    case 0x65E5:
+      return "D";
+    case 0x6642:
+      return "h";
+    case 0x5206:
+      return "m";
+    case 0x79D2:
+      return "s";
+    default:
+      return std::string(kPlaceholder);
+  }
+}
+
+// One glyph on the terminal: the cells from column (0-based) that it covers.
+struct Unit {
+  int column = 0;
+  int width = 1;
+  std::string glyph;
+};
+
+// The glyphs of one row of cells. A two-cell character whose right half has a glyph of its own
+// (a box character and the continuation of its arm) is two one-cell glyphs.
+int RowUnits(const Cell* row, std::array<Unit, kScreenColumns>& units) {
+  int n = 0;
+  for (int c = 0; c < kScreenColumns;) {
+    Unit& u = units[n++];
+    u.column = c;
+    u.width = 1;
+    const Cell& cell = row[c];
+    if (cell.kind == CellKind::kLeftHalf && c + 1 < kScreenColumns &&
+        row[c + 1].kind == CellKind::kRightHalf) {
+      u.glyph = CellGlyph(cell);
+      std::string right = CellGlyph(row[c + 1]);
+      if (right.empty() || (right == " " && CertainWidth(u.glyph) != 1)) {
+        // One glyph over both cells; a narrow one is padded with a blank.
+        u.width = 2;
+        c += 2;
+      } else {
+        Unit& v = units[n++];
+        v.column = c + 1;
+        v.width = 1;
+        v.glyph = std::move(right);
+        c += 2;
+        if (!IsSafeGlyph(v.glyph)) {
+          v.glyph = kPlaceholder;
+        } else if (CertainWidth(v.glyph) == 2) {
+          v.glyph = NarrowLookAlike(v.glyph);
+        }
+      }
+    } else if (cell.kind == CellKind::kLeftHalf || cell.kind == CellKind::kRightHalf) {
+      u.glyph = " ";  // half of a character whose other half is gone
+      ++c;
+    } else {
+      u.glyph = CellGlyph(cell);
+      ++c;
+    }
+    if (!IsSafeGlyph(u.glyph)) {
+      u.glyph = kPlaceholder;
+    } else if (CertainWidth(u.glyph) > u.width) {
+      u.glyph = NarrowLookAlike(u.glyph);
+    }
+  }
+  return n;
+}
+
+void AppendNumber(std::string& out, int n) {
+  char buf[16];
+  const int len = std::snprintf(buf, sizeof buf, "%d", n);
+  out.append(buf, static_cast<std::size_t>(len));
+}
+
+void MoveTo(TerminalScreen& s, int row, int column, std::string& out) {
+  if (s.row == row && s.column != 0 && s.column == column) return;
+  if (s.row == row && s.column != 0 && column > s.column) {
+    out += "\x1b[";
+    if (column - s.column > 1) AppendNumber(out, column - s.column);
+    out += 'C';
+  } else {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    if (column > 1) {
+      out += ';';
+      AppendNumber(out, column);
+    }
+    out += 'H';
+  }
+  s.row = row;
+  s.column = column;
+}
+
+void SetAttr(TerminalScreen& s, const CellAttr& attr, std::string& out) {
+  if (s.sgrKnown && s.sgr == attr) return;
+  out += AttributeSequence(attr);
+  s.sgr = attr;
+  s.sgrKnown = true;
+}
+
+// Where the terminal's cursor should go, from the model's cursor within its window (1-based,
+// clamped to the screen).
+void ModelCursor(const Machine& m, int& row, int& column) {
+  row = std::clamp(m.windowTop + m.cursorRow - 1, 1, kScreenRows);
+  column = std::clamp(m.windowLeft + m.cursorColumn - 1, 1, kScreenColumns);
+}
+
+}  // namespace
+
+int CertainWidth(std::string_view glyph) {
+  std::size_t i = 0;
+  const long cp = glyph.empty() ? -1 : NextCodePoint(glyph, i);
+  if (cp < 0 || i != glyph.size()) return 0;
+  if (cp >= 0x20 && cp <= 0x7E) return 1;
+  if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
+  if (IsWideCodePoint(cp)) return 2;
+  return 0;
+}
+
+std::string AttributeSequence(const CellAttr& attr) {
+  const int c = attr.colour;
+  const int ansi = ((c & 4) ? 1 : 0) | ((c & 2) ? 2 : 0) | ((c & 1) ? 4 : 0);
+  std::string out = "\x1b[0;3";
+  out += static_cast<char>('0' + ansi);
+  out += ";40";
+  if (attr.blink) out += ";5";
+  if (attr.underline) out += ";4";
+  if (attr.reverse) out += ";7";
+  out += 'm';
+  return out;
+}
+
+void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
+  const std::size_t start = out.size();
+  const bool full = !s.valid;
+  if (full) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    s.sgrKnown = false;
+    s.row = 1;
+    s.column = 1;
+  }
+  int cursorRow, cursorColumn;
+  ModelCursor(m, cursorRow, cursorColumn);
+  const bool wantCursor = m.cursorShown;
+  bool hidden = false;  // the cursor is hidden while cells are drawn, so that it does not flicker
+
+  std::array<Unit, kScreenColumns> units;
+  for (int r = 0; r < kScreenRows; ++r) {
+    const Cell* now = &m.cells[static_cast<std::size_t>(r) * kScreenColumns];
+    Cell* shown = &s.shown[static_cast<std::size_t>(r) * kScreenColumns];
+    std::array<bool, kScreenColumns> dirty{};
+    bool any = false;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      dirty[c] = full || !(now[c] == shown[c]);
+      any = any || dirty[c];
+    }
+    if (!any) continue;
+    // A two-cell character is drawn whole, and writing into either half of one on the terminal
+    // erases it: so a change in one half redraws both, in the new picture and in the old.
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int c = 0; c + 1 < kScreenColumns; ++c) {
+        const bool newPair =
+            now[c].kind == CellKind::kLeftHalf && now[c + 1].kind == CellKind::kRightHalf;
+        const bool oldPair =
+            shown[c].kind == CellKind::kLeftHalf && shown[c + 1].kind == CellKind::kRightHalf;
+        if ((newPair || oldPair) && dirty[c] != dirty[c + 1]) {
+          dirty[c] = dirty[c + 1] = true;
+          grew = true;
+        }
+      }
+    }
+    const int n = RowUnits(now, units);
+    for (int k = 0; k < n; ++k) {
+      const Unit& u = units[k];
+      if (!dirty[u.column] && !(u.width == 2 && dirty[u.column + 1])) continue;
+      if (s.cursorVisible && !hidden) {
+        out += "\x1b[?25l";
+        hidden = true;
+        s.cursorVisible = false;
+      }
+      const int row = r + 1, column = u.column + 1;
+      MoveTo(s, row, column, out);
+      SetAttr(s, now[u.column].attr, out);
+      const int w = CertainWidth(u.glyph);
+      if (w == 0 && u.width == 2) {
+        // Blank both cells first, in case this terminal draws the glyph in one.
+        out += "  ";
+        s.column = 0;
+        MoveTo(s, row, column, out);
+      }
+      out += u.glyph;
+      for (int pad = w; pad > 0 && pad < u.width; ++pad) out += ' ';
+      s.column = (w == 0 || column + u.width > kScreenColumns) ? 0 : column + u.width;
+    }
+    std::copy(now, now + kScreenColumns, shown);
+  }
+  s.valid = true;
+
+  if (wantCursor) {
+    if (out.size() != start || !s.cursorVisible || s.cursorRow != cursorRow ||
+        s.cursorColumn != cursorColumn) {
+      MoveTo(s, cursorRow, cursorColumn, out);
+      if (!s.cursorVisible) out += "\x1b[?25h";
+      s.cursorVisible = true;
+      s.cursorRow = cursorRow;
+      s.cursorColumn = cursorColumn;
+    }
+  } else if (s.cursorVisible) {
+    out += "\x1b[?25l";
+    s.cursorVisible = false;
+  }
+}
+
+void RenderTooSmall(TerminalSize size, TerminalScreen& s, std::string& out) {
+  std::string message = "Pelmix needs a terminal of at least 80 x 25; this one is ";
+  message += std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
+  if (size.columns > 0 && message.size() > static_cast<std::size_t>(size.columns)) {
+    message.resize(static_cast<std::size_t>(size.columns));
+  }
+  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  out += message;
+  s = TerminalScreen{};
+}
+
+}  // namespace pelmix
