@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu/menu.h"
+#include "screen.h"
+
+namespace pelmix {
+namespace {
+
+using testing::RowBytes;
+
+const std::string kHorizontal = "\x86\x43";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+std::string Padded(std::string s) {
+  s.resize(32, ' ');
+  return s;
+}
+
+MenuEntry Batch(std::string description, bool section = false, bool calculator = false) {
+  MenuEntry e;
+  e.name = "X.BAT       ";
+  e.description = Padded(std::move(description));
+  e.hasSection = section || calculator;
+  e.isCalculator = calculator;
+  return e;
+}
+
+MenuEntry Directory(std::string description) {
+  MenuEntry e;
+  e.name = "SUB";
+  e.description = Padded(std::move(description));
+  e.isDirectory = true;
+  return e;
+}
+
+struct DrawFixture : ::testing::Test {
+  Machine m;
+  LaunchOptions options;
+  MenuWindow window;
+  Catalogue catalogue;
+  MenuView view{m, options, window, catalogue};
+
+  void SetUp() override {
+    ConsoleStartup(m);
+    window.top = 5;
+    window.left = 10;
+  }
+  void Add(const MenuEntry& e) { catalogue.Entry(++catalogue.count) = e; }
+  int T() const { return window.top; }
+  int L() const { return window.left; }
+};
+
+TEST_F(DrawFixture, WindowLinesAreTheExactByteSequences) {
+  Add(Batch("plain batch"));
+  Add(Batch("with a note", true));
+  Add(Batch("calculator", true, true));
+  Add(Directory("a directory"));
+  window.currentTitle = std::string(30, 'T');
+  DrawWindow(view);
+
+  // The title of 30 bytes starts right after the corner and closes in column L + 32.
+  EXPECT_EQ(RowBytes(m, T(), L(), L() + 34),
+            "\x86\x4F\x86\x98" + std::string(30, 'T') + "\x86\x99\x86\x53 ");
+  EXPECT_EQ(RowBytes(m, T() + 1, L(), L() + 34), "\x86\x45" + Padded("plain batch") + "\x86\x45 ");
+  EXPECT_EQ(RowBytes(m, T() + 2, L(), L() + 34), "\x86\x5F" + Padded("with a note") + "\x86\x67 ");
+  EXPECT_EQ(RowBytes(m, T() + 3, L(), L() + 34), "\x86\x60" + Padded("calculator") + "\x86\x68 ");
+  EXPECT_EQ(RowBytes(m, T() + 4, L(), L() + 34), "\x85\xA3" + Padded("a directory") + "\x85\xA3 ");
+  EXPECT_EQ(RowBytes(m, T() + 5, L(), L() + 34), "\x86\x57[L:\x8A\x6D\x92\xE8]" + kHorizontal +
+                                                     "< Pelmix 2.0 >" + kHorizontal +
+                                                     "[R:\x92\x8D\x8E\xDF]\x86\x5B ");
+  // Nothing outside the window.
+  EXPECT_EQ(RowBytes(m, T() - 1, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(RowBytes(m, T() + 6, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(RowBytes(m, T() + 2, L() + 35, 80), std::string(80 - L() - 34, ' '));
+
+  // Frame and title in the frame colours, descriptions in the entry colours, none highlighted.
+  EXPECT_EQ(CellAt(m, L(), T()).attr, (CellAttr{3, false, false, false}));
+  EXPECT_EQ(CellAt(m, L() + 5, T()).attr.colour, 3);
+  EXPECT_EQ(CellAt(m, L(), T() + 3).attr.colour, 3);
+  EXPECT_EQ(CellAt(m, L() + 33, T() + 3).attr.colour, 3);
+  EXPECT_EQ(CellAt(m, L() + 1, T() + 3).attr, (CellAttr{15, false, false, false}));
+  EXPECT_EQ(CellAt(m, L() + 32, T() + 4).attr.colour, 15);
+  EXPECT_EQ(CellAt(m, L() + 20, T() + 5).attr.colour, 3);
+}
+
+TEST_F(DrawFixture, EmptyTitleAndEmptyCatalogue) {
+  DrawWindow(view);
+  EXPECT_EQ(RowBytes(m, T(), L(), L() + 34), "\x86\x4F" + Repeat(kHorizontal, 15) +
+                                                 "\x86\x98\x86\x99" + Repeat(kHorizontal, 15) +
+                                                 "\x86\x53 ");
+  EXPECT_EQ(CellAt(m, L() + 16, T()).trail, 0x98);
+  EXPECT_EQ(CellAt(m, L() + 17, T()).trail, 0x99);
+  // The bottom line follows the top line directly.
+  EXPECT_EQ(RowBytes(m, T() + 1, L(), L()), "\x86\x57");
+  EXPECT_EQ(RowBytes(m, T() + 2, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(DrawFixture, TitlePositionFollowsItsLength) {
+  for (int b : {0, 1, 2, 7, 29, 30}) {
+    ConsoleStartup(m);
+    DrawTopLine(view, std::string(static_cast<std::size_t>(b), 'a'), 2, true);
+    const int start = L() + (32 - b) / 2;
+    EXPECT_EQ(CellAt(m, start, T()).trail, 0x98) << b;
+    EXPECT_EQ(CellAt(m, start + b + 1, T()).trail, 0x99) << b;
+    // The title in the given colours, the frame around it in the frame colours.
+    EXPECT_EQ(CellAt(m, start, T()).attr, (CellAttr{2, false, true, false})) << b;
+    EXPECT_EQ(CellAt(m, L(), T()).attr, (CellAttr{3, false, false, false})) << b;
+  }
+}
+
+TEST_F(DrawFixture, TitleCutInsideACharacterKeepsItsClosingMark) {
+  // 29 bytes and the lead byte of a character that did not fit.
+  const std::string title = std::string(29, 'a') + "\x82";
+  DrawTopLine(view, title, 3, false);
+  EXPECT_EQ(CellAt(m, L() + 32, T()).kind, CellKind::kNarrowPair);
+  EXPECT_EQ(CellAt(m, L() + 32, T()).trail, 0x99);
+  EXPECT_EQ(RowBytes(m, T(), L() + 33, L() + 34), "\x86\x53 ");
+}
+
+TEST_F(DrawFixture, DescriptionCutInsideACharacterIsFollowedByTheFrame) {
+  Add(Batch(std::string(31, 'd') + "\x88"));
+  DrawWindow(view);
+  EXPECT_EQ(RowBytes(m, T() + 1, L() + 33, L() + 34), "\x86\x45 ");
+  EXPECT_EQ(RowBytes(m, T() + 1, L() + 1, L() + 31), std::string(31, 'd'));
+}
+
+TEST_F(DrawFixture, UnderlineEveryStepthEntryOnly) {
+  options.underlineOn = true;
+  options.underlineStep = 3;
+  for (int i = 1; i <= 7; ++i) Add(Batch("entry " + std::to_string(i)));
+  DrawWindow(view);
+  for (int i = 1; i <= 7; ++i) {
+    const bool expected = i % 3 == 0;
+    EXPECT_EQ(CellAt(m, L() + 1, T() + i).attr.underline, expected) << i;
+    EXPECT_EQ(CellAt(m, L() + 32, T() + i).attr.underline, expected) << i;
+    EXPECT_FALSE(CellAt(m, L(), T() + i).attr.underline) << i;
+    EXPECT_FALSE(CellAt(m, L() + 33, T() + i).attr.underline) << i;
+  }
+  EXPECT_FALSE(m.attr.underline);
+}
+
+TEST_F(DrawFixture, ColoursAndReverseFromTheOptions) {
+  options.frameColour = 5;
+  options.frameReverse = true;
+  options.entryColour = 14;
+  options.entryReverse = true;
+  Add(Batch("one"));
+  DrawWindow(view);
+  EXPECT_EQ(CellAt(m, L(), T()).attr, (CellAttr{5, false, true, false}));
+  EXPECT_EQ(CellAt(m, L() + 20, T() + 2).attr, (CellAttr{5, false, true, false}));
+  EXPECT_EQ(CellAt(m, L() + 1, T() + 1).attr, (CellAttr{14, false, true, false}));
+  // DrawRowFrame leaves the entry colours set.
+  EXPECT_EQ(m.attr.colour, 14);
+}
+
+TEST_F(DrawFixture, EraseBlanksEveryCellOfTheWindow) {
+  for (int i = 1; i <= 3; ++i) Add(Batch("entry"));
+  // Something in the last column before the window opens.
+  for (int row = T(); row <= T() + 4; ++row) {
+    MoveCursor(m, L() + 34, row);
+    WriteText(m, "X");
+  }
+  options.frameReverse = true;
+  DrawWindow(view);
+  EXPECT_EQ(RowBytes(m, T() + 2, L() + 34, L() + 34), " ");
+  EraseWindow(view);
+  for (int row = T(); row <= T() + 4; ++row) {
+    EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' ')) << row;
+    EXPECT_FALSE(CellAt(m, L() + 3, row).attr.reverse) << row;
+  }
+}
+
+}  // namespace
+}  // namespace pelmix

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "driver.h"
+#include "menu/menu.h"
+#include "screen.h"
+
+namespace pelmix {
+namespace {
+
+using testing::Button;
+using testing::ClickCell;
+using testing::kLeft;
+using testing::kRight;
+using testing::MoveTo;
+using testing::RowBytes;
+using testing::StepFrontEnd;
+
+// ---- placement ----------------------------------------------------------------------------
+
+struct Placement {
+  int x, y, count;
+  bool hostTextAtRow5;  // the host left text where the left-limit test looks
+  int top, left;
+};
+
+class PlaceWindowTest : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(PlaceWindowTest, CentresOnThePointerWithinTheLimits) {
+  const Placement p = GetParam();
+  Machine m;
+  ConsoleStartup(m);
+  if (p.hostTextAtRow5) {
+    MoveCursor(m, 10, 5);
+    WriteText(m, "AB");
+  }
+  MenuWindow w;
+  PlaceWindow(m, w, p.count, p.x, p.y);
+  EXPECT_EQ(w.top, p.top);
+  EXPECT_EQ(w.left, p.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, PlaceWindowTest,
+    ::testing::Values(Placement{320, 200, 10, false, 8, 24},   // the pointer's cell is (L+17, T+5)
+                      Placement{320, 390, 10, false, 12, 24},  // moved up: bottom line in row 23
+                      Placement{0, 200, 10, false, 8, 6},      // left limit 6
+                      Placement{0, 200, 10, true, 8, 17},      // host text: left limit 17
+                      Placement{200, 200, 10, true, 8, 17}, Placement{639, 200, 10, false, 8, 44},
+                      Placement{639, 0, 10, false, 2, 44},  // never above row 2
+                      Placement{320, 0, 22, false, 2, 24},  // 22 entries: rows 2 to 25
+                      Placement{320, 399, 22, false, 2, 24},
+                      Placement{320, 399, 21, false, 2, 24},    // 21 entries: rows 2 to 24
+                      Placement{320, 200, 0, false, 13, 24}));  // an empty catalogue
+
+TEST(RowUnderPointerTest, IndexOfTheTitleAndEntryRowsOnly) {
+  Machine m;
+  MenuWindow w;
+  w.top = 8;
+  w.left = 24;
+  struct Case {
+    int column, row, expected;
+  };
+  const Case cases[] = {
+      {24, 8, 0},   {57, 8, 0},    // the title line, frame columns included
+      {30, 9, 1},   {57, 18, 10},  // entries
+      {58, 12, -1},                // the blank last column
+      {23, 12, -1}, {30, 7, -1},   // outside
+      {30, 19, -1},                // the bottom line
+  };
+  for (const Case& c : cases) {
+    m.mouseStatus.x = static_cast<std::int16_t>(8 * (c.column - 1) + 7);
+    m.mouseStatus.y = static_cast<std::int16_t>(16 * (c.row - 1) + 15);
+    EXPECT_EQ(RowUnderPointer(m, w, 10), c.expected) << c.column << "," << c.row;
+  }
+}
+
+// ---- the selection loop ---------------------------------------------------------------------
+
+MenuEntry Entry(std::string description, bool section = false) {
+  MenuEntry e;
+  e.name = "E.BAT       ";
+  description.resize(32, ' ');
+  e.description = description;
+  e.hasSection = section;
+  return e;
+}
+
+struct MenuFixture : ::testing::Test {
+  Machine m;
+  LaunchOptions options;
+  LaunchPaths paths;
+  Catalogue catalogue;
+  CalculatorState calculator;
+  MenuState state;
+
+  void SetUp() override {
+    ConsoleStartup(m);
+    MouseInit(m);
+    paths.basePath = "NOWHERE\\";
+    catalogue.directory = "NOWHERE\\";
+    for (int i = 1; i <= 10; ++i) {
+      catalogue.Entry(i) = Entry("entry " + std::to_string(i), i == 4);
+    }
+    catalogue.count = 10;
+    // The window opens at (320, 200): top row 8, left column 24, entries in rows 9 to 18.
+    MouseSetPosition(m, 320, 200);
+    for (auto& plane : m.planes) plane.fill(0x5A);
+  }
+
+  int Run(std::vector<StepFrontEnd::Step> steps = {}) {
+    StepFrontEnd front(std::move(steps));
+    m.frontEnd = &front;
+    RunMenu(m, options, paths, catalogue, calculator, state);
+    m.frontEnd = nullptr;
+    return catalogue.highlightIndex;
+  }
+  static int EntryRow(int i) { return 8 + i; }
+};
+
+TEST_F(MenuFixture, LeftClickOnAnEntryChoosesItAndClosesTheWindow) {
+  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 30, EntryRow(3)); }}), 3);
+  EXPECT_EQ(state.window.top, 8);
+  EXPECT_EQ(state.window.left, 24);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' '));
+  for (const auto& plane : m.planes) {
+    for (std::uint8_t b : plane) ASSERT_EQ(b, 0x5A);
+  }
+  EXPECT_FALSE(state.planes.Present());
+  EXPECT_FALSE(m.interruptsEnabled);
+  EXPECT_FALSE(m.pointerShown);
+}
+
+TEST_F(MenuFixture, ClicksThatLeaveWithoutAChoice) {
+  struct Case {
+    int button, column, row;
+  };
+  const Case cases[] = {
+      {kLeft, 30, 19}, {kRight, 30, 19},  // the bottom line
+      {kLeft, 58, 12}, {kRight, 58, 12},  // the blank last column
+      {kLeft, 70, 3},  {kRight, 2, 24},   // outside
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run({[&](Machine& m) { ClickCell(m, c.button, c.column, c.row); }}), -1)
+        << c.button << " " << c.column << "," << c.row;
+  }
+}
+
+TEST_F(MenuFixture, TitleLineGoesUpOnlyBelowTheStartDirectory) {
+  // At the start directory the click does nothing; the next one, outside, leaves.
+  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 40, 8); },
+                 [](Machine& m) { ClickCell(m, kLeft, 70, 3); }}),
+            -1);
+
+  SetUp();
+  paths.subPath = "SUB\\";
+  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 40, 8); }}), 0);
+}
+
+TEST_F(MenuFixture, RightClickWithoutASectionDoesNothing) {
+  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kRight, 30, EntryRow(2)); },  // no note
+                 [](Machine& m) { ClickCell(m, kRight, 40, 8); },            // the title line
+                 [](Machine& m) { ClickCell(m, kLeft, 30, EntryRow(5)); }}),
+            5);
+}
+
+TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
+  paths.parentPath = "UP\\";  // the parent's title: its path, having no description file
+  std::array<Cell, kScreenColumns * kScreenRows> before{};
+  std::string topLine;
+  auto changedRows = [&](const Machine& m) {
+    std::vector<int> rows;
+    for (int row = 1; row <= 25; ++row) {
+      for (int c = 1; c <= 80; ++c) {
+        const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + c - 1);
+        if (!(m.cells[i] == before[i])) {
+          rows.push_back(row);
+          break;
+        }
+      }
+    }
+    return rows;
+  };
+  const CellAttr entry{15, false, false, false}, highlight{2, false, true, false};
+  const std::string h = "\x86\x43";
+  // Opened with the pointer in row 2: the window is moved down to it, and its title line is
+  // under the pointer but not highlighted.
+  MouseSetPosition(m, 320, 24);
+  Run({
+      [&](Machine& m) {
+        EXPECT_EQ(state.window.top, 2);
+        EXPECT_EQ(RowBytes(m, 2, 35, 46), h + "\x86\x98NOWHERE\\\x86\x99" + h);
+        EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
+        before = m.cells;
+        topLine = RowBytes(m, 2, 1, 80);
+        MoveTo(m, 320, 16 * 2 + 8);  // over entry 1 (row 3)
+      },
+      [&](Machine& m) {
+        EXPECT_EQ(changedRows(m), std::vector<int>{3});
+        EXPECT_EQ(CellAt(m, 25, 3).attr, highlight);
+        EXPECT_EQ(CellAt(m, 56, 3).attr, highlight);
+        EXPECT_EQ(CellAt(m, 24, 3).attr.colour, 3);  // the frame keeps its colours
+        before = m.cells;
+        MoveTo(m, 320, 16 * 3 + 8);  // entry 2
+      },
+      [&](Machine& m) {
+        EXPECT_EQ(changedRows(m), (std::vector<int>{3, 4}));
+        EXPECT_EQ(CellAt(m, 25, 3).attr, entry);
+        EXPECT_EQ(CellAt(m, 25, 4).attr, highlight);
+        before = m.cells;
+        MoveTo(m, 320, 16 * 1 + 8);  // the title line shows the parent's title, highlighted
+      },
+      [&](Machine& m) {
+        EXPECT_EQ(changedRows(m), (std::vector<int>{2, 4}));
+        EXPECT_EQ(RowBytes(m, 2, 33, 47), h + "\x86\x98NOWHERE\\UP\\\x86\x99" + h);
+        EXPECT_EQ(CellAt(m, 34, 2).attr, highlight);
+        EXPECT_EQ(CellAt(m, 46, 2).attr, highlight);
+        EXPECT_EQ(CellAt(m, 33, 2).attr.colour, 3);
+        before = m.cells;
+        MoveTo(m, 320, 16 * 20 + 8);  // below the window
+      },
+      [&](Machine& m) {
+        EXPECT_EQ(changedRows(m), std::vector<int>{2});
+        EXPECT_EQ(RowBytes(m, 2, 1, 80), topLine);
+        EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
+        before = m.cells;
+        MoveTo(m, 320, 16 * 20 + 9);  // a move within the same row draws nothing
+      },
+      [&](Machine& m) {
+        EXPECT_TRUE(changedRows(m).empty());
+        ClickCell(m, kLeft, 1, 1);
+      },
+  });
+}
+
+TEST_F(MenuFixture, UnderlineStaysOnAHighlightedEntry) {
+  options.underlineOn = true;
+  options.underlineStep = 3;
+  Run({[&](Machine& m) { MoveTo(m, 320, 16 * (EntryRow(3) - 1) + 8); },
+       [&](Machine& m) {
+         EXPECT_TRUE(CellAt(m, 30, EntryRow(3)).attr.underline);
+         EXPECT_TRUE(CellAt(m, 30, EntryRow(3)).attr.reverse);
+         EXPECT_FALSE(CellAt(m, 30, EntryRow(2)).attr.underline);
+         ClickCell(m, kLeft, 1, 1);
+       }});
+}
+
+TEST_F(MenuFixture, WindowStaysUntilBothButtonsAreUp) {
+  EXPECT_EQ(Run({[&](Machine& m) {
+                   MoveTo(m, 8 * 29, 16 * (EntryRow(6) - 1) + 8);
+                   Button(m, kLeft, true);
+                   Button(m, kRight, true);
+                 },
+                 [&](Machine& m) {
+                   // Chosen, but still open: the window and the cleared graphics remain.
+                   EXPECT_EQ(RowBytes(m, 8, 24, 24), "\x86\x4F");
+                   EXPECT_EQ(PlaneByte(m, Plane::kRed, 80 * 150 + 30), 0);
+                   Button(m, kLeft, false);
+                 },
+                 [&](Machine& m) {
+                   EXPECT_EQ(RowBytes(m, 8, 24, 24), "\x86\x4F");
+                   Button(m, kRight, false);
+                 }}),
+            6);
+  EXPECT_EQ(RowBytes(m, 8, 24, 24), " ");
+  EXPECT_EQ(PlaneByte(m, Plane::kRed, 80 * 150 + 30), 0x5A);
+}
+
+TEST_F(MenuFixture, PointerIsSetOnlyForATwoButtonDriverOrWhenGiven) {
+  struct Case {
+    bool perButton, given;
+    int expectedTop, expectedLeft;
+  };
+  // The pointer stands at (320, 200); options put it at (80, 200) or at (600, 40) when given.
+  const Case cases[] = {{true, false, 8, 24}, {false, false, 8, 6}, {true, true, 2, 44}};
+  for (const Case& c : cases) {
+    SetUp();
+    m.perButtonDriver = c.perButton;
+    options.pointerGiven = c.given;
+    if (c.given) {
+      options.pointerX = 600;
+      options.pointerY = 40;
+    }
+    Run({[](Machine& m) { ClickCell(m, kLeft, 1, 25); }});
+    EXPECT_EQ(state.window.top, c.expectedTop);
+    EXPECT_EQ(state.window.left, c.expectedLeft);
+  }
+}
+
+TEST_F(MenuFixture, KeysAreLeftForOthers) {
+  EXPECT_EQ(Run({[](Machine& m) {
+              InputEvent key;
+              key.kind = InputEvent::Kind::kKey;
+              key.code = '7';
+              PostEvent(m, key);
+              ClickCell(m, kLeft, 30, EntryRow(1));
+            }}),
+            1);
+  ASSERT_EQ(m.keyBuffer.size(), 1u);
+  EXPECT_EQ(m.keyBuffer.front(), '7');
+}
+
+}  // namespace
+}  // namespace pelmix
