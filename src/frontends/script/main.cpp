@@ -1,7 +1,6 @@
-#include "console/console.h"
+#include "frontends/script/script.h"
 #include "launcher/pelmix.h"
 
 int main(int argc, char** argv) {
-  pelmix::Machine machine;
-  return pelmix::RunPelmix(machine, argc - 1, argv + 1);
+  return pelmix::script::RunScriptProgram(argc, argv, &pelmix::RunPelmix);
 }

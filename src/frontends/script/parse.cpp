@@ -1,0 +1,427 @@
+#include <iconv.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+#include "frontends/script/script.h"
+
+namespace pelmix::script {
+namespace {
+
+struct Token {
+  std::string text;  // a bare word, or a quoted text as Shift-JIS bytes
+  bool quoted = false;
+};
+
+// PC-9801 key codes of the main keyboard's characters, for KeyHeld.
+int CharKeyCode(unsigned char ch) {
+  static const char* const kRows[] = {
+      "\x01"
+      "1234567890-^\\",    // 0x01-0x0D
+      "\x10qwertyuiop@[",  // 0x10-0x1B
+      "\x1D"
+      "asdfghjkl;:]",     // 0x1D-0x28
+      "\x29zxcvbnm,./_",  // 0x29-0x33
+  };
+  ch = static_cast<unsigned char>(std::tolower(ch));
+  for (const char* row : kRows) {
+    int first = static_cast<unsigned char>(row[0]);
+    const char* at = std::strchr(row + 1, ch);
+    if (ch != 0 && at != nullptr) return first + static_cast<int>(at - (row + 1));
+  }
+  if (ch == ' ') return 0x34;
+  return -1;
+}
+
+struct NamedKey {
+  const char* name;
+  int code;     // byte sent, 0 for a special key
+  int keyCode;  // the code after 0 for a special key; the held key's code
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"RETURN", 0x0D, 0x1C}, {"ENTER", 0x0D, 0x1C}, {"ESC", 0x1B, 0x00}, {"BS", 0x08, 0x0E},
+    {"TAB", 0x09, 0x0F},    {"SPACE", 0x20, 0x34}, {"ROLLUP", 0, 0x36}, {"ROLLDOWN", 0, 0x37},
+    {"INS", 0, 0x38},       {"DEL", 0, 0x39},      {"UP", 0, 0x3A},     {"LEFT", 0, 0x3B},
+    {"RIGHT", 0, 0x3C},     {"DOWN", 0, 0x3D},     {"HOME", 0, 0x3E},   {"CLR", 0, 0x3E},
+    {"HOME/CLR", 0, 0x3E},  {"HELP", 0, 0x3F},
+};
+
+// Keys that only change the key-state matrix.
+constexpr NamedKey kHoldOnlyKeys[] = {
+    {"SHIFT", -1, 0x70}, {"CAPS", -1, 0x71}, {"KANA", -1, 0x72},
+    {"GRPH", -1, 0x73},  {"CTRL", -1, 0x74}, {"STOP", -1, 0x60},
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A key by name: its event. Returns false for an unknown name.
+bool KeyByName(const Token& token, InputEvent& event) {
+  event = InputEvent{};
+  event.kind = InputEvent::Kind::kKey;
+  if (token.quoted || token.text.size() == 1) {
+    if (token.text.size() != 1) return false;
+    auto ch = static_cast<unsigned char>(token.text[0]);
+    if (ch == 0) return false;
+    event.code = ch;
+    event.keyCode = CharKeyCode(ch);
+    return true;
+  }
+  std::string name = Upper(token.text);
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) {
+      event.code = static_cast<std::uint8_t>(k.code);
+      event.keyCode = k.keyCode;
+      return true;
+    }
+  }
+  bool shifted = name.rfind("SHIFT+", 0) == 0;
+  std::string f = shifted ? name.substr(6) : name;
+  if (f.size() >= 2 && f[0] == 'F') {
+    int n = 0;
+    auto [p, ec] = std::from_chars(f.data() + 1, f.data() + f.size(), n);
+    if (ec == std::errc() && p == f.data() + f.size() && n >= 1 && n <= 10) {
+      event.code = 0;
+      event.keyCode = (shifted ? 0x82 : 0x62) + n - 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The key code of a key held down or released.
+int HeldKeyCode(const Token& token) {
+  InputEvent e;
+  if (!token.quoted) {
+    std::string name = Upper(token.text);
+    for (const NamedKey& k : kHoldOnlyKeys) {
+      if (name == k.name) return k.keyCode;
+    }
+  }
+  if (!KeyByName(token, e)) return -1;
+  if (e.keyCode >= 0x82 && e.keyCode <= 0x8B) return e.keyCode - 0x20;  // SHIFT+Fn: Fn's key
+  return e.keyCode >= 0 && e.keyCode <= 127 ? e.keyCode : -1;
+}
+
+// UTF-8 to Shift-JIS (CP932); nothing on failure.
+std::optional<std::string> ToShiftJis(const std::string& utf8) {
+  bool ascii = true;
+  for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+  if (ascii) return utf8;
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = utf8;
+  std::string out(in.size() * 2 + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Splits a line into tokens. A quoted text is UTF-8 with the escapes \" \\ \xNN (a raw byte).
+bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    Token token;
+    if (c != '"') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        token.text += line[i++];
+      }
+      tokens.push_back(token);
+      continue;
+    }
+    token.quoted = true;
+    ++i;
+    std::string pieceUtf8;  // converted as a whole, so that characters stay intact
+    bool closed = false;
+    auto flush = [&]() -> bool {
+      auto sjis = ToShiftJis(pieceUtf8);
+      if (!sjis) {
+        error = "text that has no Shift-JIS form";
+        return false;
+      }
+      token.text += *sjis;
+      pieceUtf8.clear();
+      return true;
+    };
+    while (i < line.size()) {
+      char d = line[i++];
+      if (d == '"') {
+        closed = true;
+        break;
+      }
+      if (d != '\\') {
+        pieceUtf8 += d;
+        continue;
+      }
+      if (i >= line.size()) break;
+      char e = line[i++];
+      if (e == '"' || e == '\\') {
+        pieceUtf8 += e;
+      } else if (e == 'x' && i + 2 <= line.size() && HexValue(line[i]) >= 0 &&
+                 HexValue(line[i + 1]) >= 0) {
+        if (!flush()) return false;
+        token.text += static_cast<char>(HexValue(line[i]) * 16 + HexValue(line[i + 1]));
+        i += 2;
+      } else {
+        error = std::string("unknown escape \\") + e;
+        return false;
+      }
+    }
+    if (!closed) {
+      error = "unterminated text";
+      return false;
+    }
+    if (!flush()) return false;
+    tokens.push_back(token);
+  }
+  return true;
+}
+
+bool Number(const Token& t, int& value) {
+  if (t.quoted || t.text.empty()) return false;
+  const char* first = t.text.data();
+  const char* last = first + t.text.size();
+  bool negative = *first == '-';
+  if (negative) ++first;
+  int base = 10;
+  if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+    base = 16;
+    first += 2;
+  }
+  long v = 0;
+  auto [p, ec] = std::from_chars(first, last, v, base);
+  if (ec != std::errc() || p != last || v > 100000) return false;
+  value = static_cast<int>(negative ? -v : v);
+  return true;
+}
+
+struct LineParser {
+  const std::vector<Token>& tokens;
+  std::string& error;
+
+  bool Count(std::size_t min, std::size_t max) {
+    std::size_t n = tokens.size() - 1;
+    if (n < min || n > max) {
+      error =
+          tokens[0].text + ": expected " +
+          (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
+          " argument" + (max == 1 ? "" : "s");
+      return false;
+    }
+    return true;
+  }
+  bool Int(std::size_t i, int lo, int hi, int& value) {
+    if (!Number(tokens[i], value) || value < lo || value > hi) {
+      error = tokens[0].text + ": '" + tokens[i].text + "' is not a number from " +
+              std::to_string(lo) + " to " + std::to_string(hi);
+      return false;
+    }
+    return true;
+  }
+  bool Button(std::size_t i, int& button) {
+    std::string b = Upper(tokens[i].text);
+    if (b == "LEFT") {
+      button = 0;
+    } else if (b == "RIGHT") {
+      button = 1;
+    } else {
+      error = tokens[0].text + ": the button is left or right, not '" + tokens[i].text + "'";
+      return false;
+    }
+    return true;
+  }
+};
+
+bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
+               std::string& error) {
+  LineParser p{tokens, error};
+  Command cmd;
+  cmd.line = lineNumber;
+  const std::string& word = tokens[0].text;
+  using K = Command::Kind;
+  auto event = [&](InputEvent::Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+  };
+  if (tokens[0].quoted) {
+    error = "a line begins with a command, not a text";
+    return false;
+  }
+  if (word == "poke") {
+    cmd.kind = K::kPoke;
+    if (!p.Count(3, 4) || !p.Int(1, 1, kScreenColumns, cmd.a) || !p.Int(2, 1, kScreenRows, cmd.b)) {
+      return false;
+    }
+    cmd.text = tokens[3].text;
+    cmd.c = 7;
+    if (tokens.size() == 5 && !p.Int(4, 0, 15, cmd.c)) return false;
+  } else if (word == "cursor") {
+    cmd.kind = K::kCursor;
+    if (!p.Count(2, 2) || !p.Int(1, 1, kScreenColumns, cmd.a) || !p.Int(2, 1, kScreenRows, cmd.b)) {
+      return false;
+    }
+  } else if (word == "function-keys" || word == "mouse-driver") {
+    bool keys = word == "function-keys";
+    cmd.kind = keys ? K::kFunctionKeys : K::kMouseDriver;
+    if (!p.Count(1, 1)) return false;
+    const std::string& v = tokens[1].text;
+    const char* on = keys ? "on" : "per-button";
+    const char* off = keys ? "off" : "two-button";
+    if (v != on && v != off) {
+      error = word + ": expected " + on + " or " + off;
+      return false;
+    }
+    cmd.a = v == on ? 1 : 0;
+  } else if (word == "dos-version") {
+    cmd.kind = K::kDosVersion;
+    if (!p.Count(1, 1) || !p.Int(1, 0, 255, cmd.a)) return false;
+  } else if (word == "planes") {
+    if (tokens.size() >= 2 && tokens[1].text == "pattern") {
+      cmd.kind = K::kPlanesPattern;
+      if (!p.Count(1, 1)) return false;
+    } else if (tokens.size() >= 2 && tokens[1].text == "fill") {
+      cmd.kind = K::kPlanesFill;
+      if (!p.Count(4, 4) || !p.Int(2, 0, 255, cmd.a) || !p.Int(3, 0, 255, cmd.b) ||
+          !p.Int(4, 0, 255, cmd.c)) {
+        return false;
+      }
+    } else {
+      error = "planes: expected 'planes fill BLUE RED GREEN' or 'planes pattern'";
+      return false;
+    }
+  } else if (word == "move" || word == "move-cell") {
+    cmd.kind = K::kEvents;
+    InputEvent e = event(InputEvent::Kind::kPointer);
+    if (!p.Count(2, 2)) return false;
+    if (word == "move") {
+      if (!p.Int(1, -32768, 32767, e.x) || !p.Int(2, -32768, 32767, e.y)) return false;
+    } else {
+      int c = 0, r = 0;
+      if (!p.Int(1, 1, kScreenColumns, c) || !p.Int(2, 1, kScreenRows, r)) return false;
+      e.x = 8 * (c - 1);
+      e.y = 16 * (r - 1);
+    }
+    cmd.events.push_back(e);
+  } else if (word == "press" || word == "release" || word == "click") {
+    cmd.kind = K::kEvents;
+    int button = 0;
+    if (!p.Count(1, 1) || !p.Button(1, button)) return false;
+    if (word != "release") {
+      InputEvent e = event(InputEvent::Kind::kButtonDown);
+      e.button = button;
+      cmd.events.push_back(e);
+    }
+    if (word != "press") {
+      InputEvent e = event(InputEvent::Kind::kButtonUp);
+      e.button = button;
+      cmd.events.push_back(e);
+    }
+  } else if (word == "key") {
+    cmd.kind = K::kEvents;
+    if (tokens.size() < 2) {
+      error = "key: expected one or more key names";
+      return false;
+    }
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+      InputEvent e;
+      if (!KeyByName(tokens[i], e)) {
+        error = "key: unknown key '" + tokens[i].text + "'";
+        return false;
+      }
+      cmd.events.push_back(e);
+    }
+  } else if (word == "type") {
+    cmd.kind = K::kEvents;
+    if (!p.Count(1, 1)) return false;
+    if (!tokens[1].quoted) {
+      error = "type: expected a quoted text";
+      return false;
+    }
+    for (char ch : tokens[1].text) {
+      InputEvent e = event(InputEvent::Kind::kKey);
+      e.code = static_cast<std::uint8_t>(ch);
+      e.keyCode = CharKeyCode(static_cast<unsigned char>(ch));
+      if (e.code == 0) {
+        error = "type: a text cannot hold the byte 0";
+        return false;
+      }
+      cmd.events.push_back(e);
+    }
+  } else if (word == "keydown" || word == "keyup") {
+    cmd.kind = K::kEvents;
+    if (!p.Count(1, 1)) return false;
+    InputEvent e = event(word == "keydown" ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp);
+    e.keyCode = HeldKeyCode(tokens[1]);
+    if (e.keyCode < 0) {
+      error = word + ": unknown key '" + tokens[1].text + "'";
+      return false;
+    }
+    cmd.events.push_back(e);
+  } else if (word == "stop") {
+    cmd.kind = K::kEvents;
+    if (!p.Count(0, 0)) return false;
+    cmd.events.push_back(event(InputEvent::Kind::kStop));
+  } else if (word == "wait") {
+    cmd.kind = K::kWait;
+    if (!p.Count(0, 0)) return false;
+  } else if (word == "dump" || word == "dump-text" || word == "dump-planes") {
+    cmd.kind = word == "dump" ? K::kDump : word == "dump-text" ? K::kDumpText : K::kDumpPlanes;
+    if (!p.Count(0, 1)) return false;
+    if (tokens.size() == 2) cmd.text = tokens[1].text;
+  } else {
+    error = "unknown command '" + word + "'";
+    return false;
+  }
+  script.commands.push_back(std::move(cmd));
+  return true;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view source, Script& script, std::string& error) {
+  script.commands.clear();
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(start, end - start);
+    ++lineNumber;
+    std::vector<Token> tokens;
+    std::string what;
+    if (!Tokenize(line, tokens, what) ||
+        (!tokens.empty() && !ParseLine(tokens, lineNumber, script, what))) {
+      error = std::to_string(lineNumber) + ": " + what;
+      return false;
+    }
+    if (end == source.size()) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace pelmix::script

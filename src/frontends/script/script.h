@@ -1,0 +1,66 @@
+// The headless front end: input events from a script, screen dumps out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace pelmix::script {
+
+// Exit codes of pelmix-script itself (the program's own codes pass through).
+inline constexpr int kExitScriptExhausted = kInputExhaustedExit;  // 90
+inline constexpr int kExitScriptError = 91;  // usage, unreadable or malformed script, dump failed
+
+// One line of a script, parsed.
+struct Command {
+  enum class Kind {
+    // Host set-up: carried out when reached, without waiting.
+    kPoke,           // text at (a, b) in colour c
+    kCursor,         // cursor to (a, b)
+    kFunctionKeys,   // a: 0 off, 1 on
+    kDosVersion,     // a
+    kMouseDriver,    // a: 1 per-button, 0 two-button
+    kPlanesFill,     // bytes a, b, c for blue, red, green
+    kPlanesPattern,  // the position-dependent pattern
+    // Input events.
+    kEvents,  // events
+    // Synchronising: carried out once the system has dealt with the events before them.
+    kWait,
+    kDump,        // text: file ("" for standard output)
+    kDumpText,    // the same, text layer only
+    kDumpPlanes,  // the planes compared with the last fill
+  };
+  Kind kind = Kind::kWait;
+  int line = 0;
+  int a = 0, b = 0, c = 0;
+  std::string text;
+  std::vector<InputEvent> events;
+};
+
+struct Script {
+  std::vector<Command> commands;
+};
+
+// Parses a script. On failure returns false and sets error to "LINE: what".
+bool ParseScript(std::string_view source, Script& script, std::string& error);
+
+// The byte of the pattern that `planes pattern` writes.
+std::uint8_t PatternByte(Plane plane, int offset);
+
+// The dumps: the screen's cells as UTF-8 lines with the attribute layers, and the planes
+// described against a reference.
+std::string ScreenDump(const Machine& m, int line, bool withAttributes);
+std::string PlanesDump(const Machine& m, int line,
+                       const std::array<std::array<std::uint8_t, kPlaneBytes>, 3>& reference);
+
+// The system that the front end drives: RunPelmix or a stand-in.
+using SystemEntry = int (*)(Machine&, int, const char* const*);
+
+// pelmix-script SCRIPT ARGS...: runs system with ARGS on a machine fed by SCRIPT ("-" reads
+// standard input). Returns the exit code; may also end the process through ExitProgram.
+int RunScriptProgram(int argc, const char* const* argv, SystemEntry system);
+
+}  // namespace pelmix::script
