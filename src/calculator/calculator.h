@@ -17,8 +17,11 @@ namespace pelmix {
 inline constexpr int kMaxSheetRows = 100;
 inline constexpr int kMaxCommentLines = 21;
 inline constexpr int kMaxTextWidth = 62;
-// The bottom line's fixed part ("[R:閉]" between its corners) needs this much room.
+// The bottom line's fixed part ("[R:閉]" between its corners) needs this much room; a
+// calculator's label "<Tallivox>" needs W = 10 to stand inside the corners (narrower, it would
+// cover the corner or fill the window's last cell, which scrolls the window).
 inline constexpr int kMinTextWidth = 8;
+inline constexpr int kMinCalculatorTextWidth = 10;
 inline constexpr int kSectionLeftColumn = 16;
 inline constexpr std::size_t kCalcPlaneBufferBytes = 24320;  // 64 bytes for up to 380 lines
 
@@ -92,6 +95,9 @@ void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue
 
 // The batch file's DOS path: the catalogue's directory and the entry's file name.
 LongText BatchPath(const Catalogue& catalogue, const MenuEntry& entry);
+// Reads the note and, for a calculator batch, the sheet with its places; false when the file
+// cannot be opened or has no valid header.
+bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorState& state);
 // Reads the row definitions and data lines after the note; lineNumber counts the lines read
 // from the file so far and is advanced.
 void ReadSheetRows(dos::TextFile& file, CalculatorState& state, std::int32_t& lineNumber);

@@ -123,8 +123,8 @@ int FitCommentLines(CalculatorState& state, int n) {
   } else if (w < d) {
     w = d;
   }
-  // A narrower window could not hold its bottom line, which would run over the frame.
-  w = std::max(w, kMinTextWidth);
+  // A narrower window could not hold its bottom line (or label), which would run over the frame.
+  w = std::max(w, state.isCalculator ? kMinCalculatorTextWidth : kMinTextWidth);
   const std::string blanks(kMaxTextWidth, ' ');
   for (int i = 1; i <= n; ++i) {
     Text<124>& line = state.comments.Line(i);
@@ -170,12 +170,9 @@ void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
   RunTimeError(kFileNotOpen);
 }
 
-void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue& catalogue,
-                       CalculatorState& state) {
-  const MenuEntry& entry = catalogue.Entry(catalogue.highlightIndex);
-  LongText path = BatchPath(catalogue, entry);
+bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorState& state) {
   dos::TextFile file;
-  if (!dos::OpenRead(file, path.view())) return;
+  if (!dos::OpenRead(file, path)) return false;
 
   std::int32_t lineNumber = 0;
   LongText line;
@@ -185,7 +182,7 @@ void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue
   }
   if (!IsHeader(line.view())) {
     dos::Close(file);
-    return;
+    return false;
   }
 
   state.comments = CommentLines{};
@@ -209,7 +206,16 @@ void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue
     PlaceRows(state, n);
   }
   dos::Close(file);
+  return true;
+}
 
+void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue& catalogue,
+                       CalculatorState& state) {
+  const MenuEntry& entry = catalogue.Entry(catalogue.highlightIndex);
+  LongText path = BatchPath(catalogue, entry);
+  if (!ReadSectionFile(path.view(), entry, state)) return;
+
+  int n = state.comments.count;
   int w = FitCommentLines(state, n);
   SectionContext context{machine, options, state};
   RunSectionWindow(context, n, w);

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator/calc_test_support.h"
+#include "calculator/calculator.h"
+
+namespace pelmix {
+namespace {
+
+using testing::KeyEvent;
+using testing::Observer;
+using testing::RightButton;
+using testing::ScreenBytes;
+
+const std::vector<InputEvent> kRightClick = {RightButton(true), RightButton(false)};
+
+class SectionWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleStartup(m);
+    SetCursorMode(m, 2);  // hidden, as the launcher leaves it
+  }
+
+  // A note of these lines; rows are added with AddRow before Fit.
+  void Note(const std::vector<std::string>& lines, std::string_view description, bool calc) {
+    state.comments = CommentLines{};
+    for (const std::string& line : lines) state.comments.Line(++state.comments.count) = line;
+    state.description = description;
+    state.isCalculator = calc;
+    state.sheet = ValueSheet{};
+  }
+  void AddRow(std::string_view name, std::string_view expression, std::string_view value,
+              bool input) {
+    ValueSheet& s = state.sheet;
+    SheetRow& r = s.Row(++s.rowCount);
+    r.name = name;
+    r.expression = expression;
+    r.format = "F";
+    r.initialText = value;
+    r.valueText = value;
+    r.isInput = input;
+    if (input) ++s.inputCount;
+  }
+  int Fit() {
+    PlaceRows(state, state.comments.count);
+    return FitCommentLines(state, state.comments.count);
+  }
+  // Runs the window; the observer feeds one batch per wait.
+  void Run(std::vector<std::vector<InputEvent>> batches) {
+    observer = std::make_unique<Observer>(std::move(batches));
+    m.frontEnd = observer.get();
+    int w = Fit();
+    SectionContext c{m, options, state};
+    RunSectionWindow(c, state.comments.count, w);
+    m.frontEnd = nullptr;
+  }
+  const Machine& Seen(std::size_t i) const { return observer->seen.at(i); }
+
+  Machine m;
+  LaunchOptions options;
+  CalculatorState state;
+  std::unique_ptr<Observer> observer;
+};
+
+TEST(SectionTopRow, FollowsTheCursorAndKeepsTheBottomFrameAboveRow25) {
+  struct Case {
+    int cursorRow, n, top;
+  };
+  for (Case c : {Case{1, 21, 2}, Case{12, 21, 2}, Case{25, 21, 2}, Case{20, 5, 18}, Case{3, 5, 4},
+                 Case{1, 0, 2}, Case{25, 0, 23}}) {
+    EXPECT_EQ(SectionTopRow(c.cursorRow, c.n), c.top) << c.cursorRow << " " << c.n;
+  }
+}
+
+TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
+  Note({"abc", "de"}, "Note  ", false);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  // Cursor on row 1: the window starts on row 2, W = 4 + 6 = 10 cells.
+  EXPECT_EQ(s.windowLeft, 16);
+  EXPECT_EQ(s.windowTop, 2);
+  EXPECT_EQ(s.windowRight, 28);
+  EXPECT_EQ(s.windowBottom, 5);
+  EXPECT_EQ(ScreenBytes(s, 2, 16, 28), "\x86\x4F\x81\x73 Note \x81\x74\x86\x53 ");
+  EXPECT_EQ(ScreenBytes(s, 3, 16, 28),
+            "\x86\x45"
+            "abc       \x86\x45 ");
+  EXPECT_EQ(ScreenBytes(s, 4, 16, 28),
+            "\x86\x45"
+            "de        \x86\x45 ");
+  EXPECT_EQ(ScreenBytes(s, 5, 16, 28),
+            "\x86\x57\x86\x43\x86\x43\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
+  EXPECT_EQ(CellAt(s, 16, 3).attr.colour, 5);   // frame
+  EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 14);  // note text
+  EXPECT_EQ(CellAt(s, 27, 3).attr.colour, 5);
+  EXPECT_EQ(CellAt(s, 20, 2).attr.colour, 5);  // title
+  EXPECT_FALSE(s.cursorShown);                 // only a calculator shows the cursor
+
+  // Closed: the text under it is blank, the whole screen is the window again.
+  EXPECT_EQ(ScreenBytes(m, 3, 16, 28), std::string(13, ' '));
+  EXPECT_EQ(m.windowTop, 1);
+  EXPECT_EQ(m.windowBottom, 25);
+  EXPECT_FALSE(m.cursorShown);
+}
+
+TEST_F(SectionWindowTest, OpensBelowTheCursorRowWithinTheScreen) {
+  Note({"1", "2", "3", "4", "5"}, "", false);
+  MoveCursor(m, 1, 20);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  EXPECT_EQ(s.windowTop, 18);
+  EXPECT_EQ(s.windowBottom, 24);
+  EXPECT_EQ(ScreenBytes(s, 18, 16, 16), "\x86\x4F");
+  EXPECT_EQ(ScreenBytes(s, 24, 16, 16), "\x86\x57");
+  EXPECT_EQ(ScreenBytes(s, 17, 16, 16), " ");
+  EXPECT_EQ(ScreenBytes(s, 25, 16, 16), " ");
+}
+
+TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
+  Note({}, "", false);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  EXPECT_EQ(s.windowTop, 2);
+  EXPECT_EQ(s.windowBottom, 3);
+  // The narrowest window still holds its bottom line: W = 8.
+  EXPECT_EQ(s.windowRight, 16 + 8 + 2);
+  EXPECT_EQ(ScreenBytes(s, 3, 16, 26), "\x86\x57\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
+  EXPECT_EQ(ScreenBytes(s, 2, 16, 26), "\x86\x4F\x81\x73  \x81\x74\x86\x43\x86\x43\x86\x53 ");
+}
+
+TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
+  Note({"A   yen", "x T", "abcdefghijkl Z"}, "Calc", true);
+  AddRow("A", "A", "12", true);
+  AddRow("T", "A*2", "", false);
+  AddRow("Z", "1/4", "", false);
+  AddRow("Q", "1", "", false);  // named nowhere: not shown
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  // W = 14 (the longest line); window columns 16 .. 32. Three blanks cover each name.
+  EXPECT_EQ(ScreenBytes(s, 3, 17, 23), "12  yen");
+  EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 15);  // input value
+  EXPECT_EQ(CellAt(s, 21, 3).attr.colour, 14);
+  EXPECT_EQ(ScreenBytes(s, 4, 17, 21), "x 24 ");
+  EXPECT_EQ(CellAt(s, 19, 4).attr.colour, 14);  // computed value
+  // Values are not clipped: Z's value runs on over the frame and wraps onto the next row.
+  EXPECT_EQ(ScreenBytes(s, 5, 30, 32), "0.2");
+  EXPECT_EQ(ScreenBytes(s, 6, 16, 17), "5<");
+  EXPECT_TRUE(s.cursorShown);
+  EXPECT_EQ(s.cursorColumn, 2);
+  EXPECT_EQ(s.cursorRow, 2);
+  EXPECT_EQ(state.sheet.currentRow, 1);
+}
+
+TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
+  Note({"B is"}, "", true);
+  AddRow("B", "B", "7", true);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  EXPECT_EQ(ScreenBytes(s, 3, 16, 20),
+            "\x86\x45"
+            "7  s");
+  EXPECT_EQ(CellAt(s, 17, 4).attr.colour, 5);
+}
+
+TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < kPlaneBytes; ++i) m.planes[p][i] = static_cast<std::uint8_t>(i * 7 + p);
+  const auto before = m.planes;
+  Note({"one line"}, "", false);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  // Top row 2, N = 1, W = 8: raster lines 13 .. 62, bytes 15 .. 24.
+  for (int p = 0; p < 3; ++p) {
+    for (int line = 0; line < 400; ++line) {
+      for (int b = 0; b < 80; ++b) {
+        int i = line * 80 + b;
+        std::uint8_t expected = before[p][i];
+        if (line >= 13 && line <= 62) {
+          if (b == 15) expected &= 0xC0;
+          if (b >= 16 && b <= 24) expected = 0;
+        }
+        ASSERT_EQ(s.planes[p][i], expected) << "plane " << p << " line " << line << " byte " << b;
+      }
+    }
+  }
+  EXPECT_EQ(m.planes, before);
+  for (const auto& buffer : state.savedPlanes) EXPECT_EQ(buffer, nullptr);
+}
+
+TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
+  Note({"x"}, "", false);
+  PostEvent(m, RightButton(true));
+  Run({{RightButton(false)}, kRightClick});
+  EXPECT_TRUE(observer->Exhausted());
+  EXPECT_EQ(ScreenBytes(Seen(1), 2, 16, 16), "\x86\x4F");
+}
+
+TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
+  Note({"A"}, "", true);
+  AddRow("A", "A", "1", true);
+  Run({{KeyEvent(0x1B)}});
+  EXPECT_TRUE(state.closeRequested);
+  EXPECT_TRUE(observer->Exhausted());
+
+  Note({"x"}, "", false);
+  Run({{KeyEvent(0x1B)}, kRightClick});
+  EXPECT_TRUE(observer->Exhausted());
+  EXPECT_TRUE(KeyWaiting(m));  // the ESC stays for the menu
+}
+
+TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
+  Note({"A"}, "", true);
+  AddRow("A", "A", "1", true);
+  // A click made during the edit has no effect; the window stays until the next click.
+  Run({{KeyEvent('5')}, kRightClick, {KeyEvent(0x0D)}, kRightClick});
+  EXPECT_TRUE(observer->Exhausted());
+  EXPECT_EQ(state.sheet.Row(1).valueText, "5");
+  EXPECT_EQ(ScreenBytes(Seen(3), 3, 17, 17), "5");
+
+  // A button still held when the edit ends closes the window.
+  Note({"A"}, "", true);
+  AddRow("A", "A", "1", true);
+  Run({{KeyEvent('6')}, {RightButton(true)}, {KeyEvent(0x0D)}, {RightButton(false)}});
+  EXPECT_TRUE(observer->Exhausted());
+  EXPECT_EQ(state.sheet.Row(1).valueText, "6");
+}
+
+}  // namespace
+}  // namespace pelmix
