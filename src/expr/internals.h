@@ -20,6 +20,10 @@ enum class RoundingMode { kNearest, kUp, kDown };
 // Texts of the formatter hold at most 50 bytes.
 using NumberText = Text<50>;
 
+// The first 18 significant digits of |x|, rounded to nearest from its exact binary value, and
+// its decimal exponent; all zeros and 0 for x = 0.
+void DecimalDigits(Real x, char (&digits)[18], int& exponent);
+
 // x with d decimals (0..18) padded on the left to w bytes; the scientific text of 18 digits
 // when the decimal exponent is 36 or more.
 NumberText FixedText(Real x, int w, int d);
