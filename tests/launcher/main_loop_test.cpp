@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "launcher/pelmix.h"
+#include "menu/driver.h"
+
+namespace pelmix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ClickCell;
+using testing::kLeft;
+using testing::kRight;
+using testing::StepFrontEnd;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string RowText(const Machine& m, int row) {
+  std::string s;
+  for (int c = 1; c <= 80; ++c) {
+    const Cell& cell = CellAt(m, c, row);
+    if (cell.kind == CellKind::kSingle) s.push_back(static_cast<char>(cell.lead));
+  }
+  return s;
+}
+
+// A tree of two levels in a fresh current directory:
+//   START\   "Top level": SUB\ and A.BAT
+//   START\SUB\  "Second level": B.BAT
+// With the pointer at (320, 200) the start directory's window has its title in row 12 and its
+// entries in rows 13 and 14; the second level's has its title in row 13 and B.BAT in row 14.
+struct MainLoopTest : ::testing::Test {
+  fs::path old, dir;
+  Machine m;
+
+  void SetUp() override {
+    old = fs::current_path();
+    dir = fs::temp_directory_path() /
+          ("pelmix-main-loop-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    WriteFile(dir / "START" / "pelmix.txt", "Top level\r\n");
+    WriteFile(dir / "START" / "A.BAT", "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
+    WriteFile(dir / "START" / "SUB" / "pelmix.txt", "Second level\r\n");
+    WriteFile(dir / "START" / "SUB" / "B.BAT", "rem Batch B\r\nrem #jw\r\necho b\r\n");
+    ConsoleStartup(m);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+
+  int Run(std::vector<const char*> args, std::vector<StepFrontEnd::Step> steps) {
+    StepFrontEnd front(std::move(steps));
+    m.frontEnd = &front;
+    const int code = RunPelmix(m, static_cast<int>(args.size()), args.data());
+    m.frontEnd = nullptr;
+    return code;
+  }
+  static StepFrontEnd::Step Click(int button, int column, int row) {
+    return [=](Machine& m) { ClickCell(m, button, column, row); };
+  }
+};
+
+TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
+  std::vector<std::string> titles;
+  auto title = [&](int row) { return [&, row](Machine& m) { titles.push_back(RowText(m, row)); }; };
+  auto then = [](StepFrontEnd::Step a, StepFrontEnd::Step b) {
+    return [=](Machine& m) {
+      a(m);
+      b(m);
+    };
+  };
+  const int code = Run({"START\\", "/x320", "/y200"},
+                       {
+                           then(title(12), Click(kLeft, 30, 13)),  // into SUB
+                           then(title(13), Click(kLeft, 30, 13)),  // its title line: up
+                           then(title(12), Click(kLeft, 30, 13)),  // into SUB again
+                           Click(kLeft, 30, 14),                   // B.BAT
+                       });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_NE(titles[0].find("Top level"), std::string::npos) << titles[0];
+  EXPECT_NE(titles[1].find("Second level"), std::string::npos) << titles[1];
+  EXPECT_NE(titles[2].find("Top level"), std::string::npos) << titles[2];
+  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"),
+            "@echo off\r\nset path=START\\SUB;%PATH%\r\nset awkpath=START\\SUB;%awkpath%\r\n"
+            "rem Batch B\r\nrem #jw\r\necho b\r\n");
+  EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
+  EXPECT_EQ(m.attr.colour, 15);
+  EXPECT_FALSE(m.cursorShown);
+}
+
+TEST_F(MainLoopTest, TitleLineOfTheStartDirectoryStaysPut) {
+  EXPECT_EQ(Run({"START\\", "/x320", "/y200"},
+                {Click(kLeft, 30, 12), Click(kLeft, 30, 14)}),  // title: nothing; then A.BAT
+            0);
+  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"),
+            "@echo off\r\nset path=START;%PATH%\r\nset awkpath=START;%awkpath%\r\n"
+            "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
+}
+
+TEST_F(MainLoopTest, LeavingWithoutAChoiceKeepsAnEarlierOutputBatch) {
+  WriteFile(dir / "jw_pro.bat", "earlier\r\n");
+  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kRight, 1, 1)}), 0);
+  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "earlier\r\n");
+  EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
+  EXPECT_EQ(m.attr.colour, 15);
+}
+
+TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) {
+  m.dosMajorVersion = 3;
+  // /q stands after the start directory and still wins over MouseInit's detection.
+  EXPECT_EQ(Run({"START\\", "/q", "/x320", "/y200", "/v"}, {Click(kLeft, 30, 14)}), 0);
+  EXPECT_FALSE(m.perButtonDriver);
+  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
+
+  m.dosMajorVersion = 3;
+  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
+  EXPECT_TRUE(m.perButtonDriver);
+  EXPECT_EQ(ReadFile(dir / "jw_pro.bat").substr(0, 10), "echo off\r\n");
+}
+
+}  // namespace
+}  // namespace pelmix
