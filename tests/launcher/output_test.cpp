@@ -1,0 +1,150 @@
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dos/exit.h"
+#include "dos/fault.h"
+#include "dos/temp_dir.h"
+#include "launcher/catalogue.h"
+
+namespace pelmix {
+namespace {
+
+class OutputTest : public pelmix::testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    TrapExits(true);
+  }
+  void TearDown() override {
+    dos::SetFaultInjection(nullptr);
+    TrapExits(false);
+    TempDirTest::TearDown();
+  }
+  // A catalogue of one chosen batch file.
+  static Catalogue Chosen(const std::string& directory, const std::string& name) {
+    Catalogue c;
+    c.directory = directory;
+    c.count = 1;
+    c.Entry(1).name = name + std::string(12, ' ');
+    c.highlightIndex = 1;
+    return c;
+  }
+  static LaunchOptions Options(bool header, bool dos3) {
+    LaunchOptions o;
+    o.writeHeader = header;
+    o.dosIsVersion3 = dos3;
+    return o;
+  }
+};
+
+const std::string kBatch = "rem  Editor\r\n#jw\r\nedit %1\r\n";
+
+TEST_F(OutputTest, HeaderVariants) {
+  Put("menu/sub/edit.bat", kBatch);
+  Put("edit.bat", kBatch);
+  Put("A/edit.bat", kBatch);  // stands for drive A's current directory
+  struct Case {
+    std::string directory;
+    bool header, dos3;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"menu\\sub\\", true, false,
+       "@echo off\r\nset path=menu\\sub;%PATH%\r\nset awkpath=menu\\sub;%awkpath%\r\n" + kBatch},
+      {"menu\\sub\\", true, true,
+       "echo off\r\nset path=menu\\sub;%PATH%\r\nset awkpath=menu\\sub;%awkpath%\r\n" + kBatch},
+      {"menu\\sub\\", false, false, kBatch},
+      {"", true, false, "@echo off\r\nset path=;%PATH%\r\nset awkpath=;%awkpath%\r\n" + kBatch},
+  };
+  for (const Case& c : cases) {
+    WriteOutputBatch(Chosen(c.directory, "EDIT.BAT"), Options(c.header, c.dos3));
+    EXPECT_EQ(Get("jw_pro.bat"), c.expected) << c.directory << c.header << c.dos3;
+  }
+  // A drive without "\": D is the drive letter alone (and the drive names the current
+  // directory, so the batch file is read from here).
+  WriteOutputBatch(Chosen("A:", "EDIT.BAT"), Options(true, false));
+  EXPECT_EQ(Get("jw_pro.bat"),
+            "@echo off\r\nset path=A;%PATH%\r\nset awkpath=A;%awkpath%\r\n" + kBatch);
+}
+
+TEST_F(OutputTest, CopyRules) {
+  struct Case {
+    std::string source, copy;
+  };
+  const std::string l300(300, 'x');
+  const Case cases[] = {
+      {l300 + "\r\nnext\r\n", l300.substr(0, 255) + "\r\nnext\r\n"},
+      {"a\r\nb\x1A"
+       "c\r\n",
+       "a\r\nb\r\n"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\r\nlast", "a\r\nlast\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Put("m/x.bat", c.source);
+    WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(false, false));
+    EXPECT_EQ(Get("jw_pro.bat"), c.copy) << ::testing::PrintToString(c.source);
+    EXPECT_EQ(Get("m/x.bat"), c.source);  // the chosen file is not changed
+  }
+}
+
+TEST_F(OutputTest, NoChoiceLeavesAnEarlierBatch) {
+  Put("m/x.bat", kBatch);
+  Put("jw_pro.bat", "earlier\r\n");
+  Catalogue c = Chosen("m\\", "X.BAT");
+  for (int index : {-1, 0}) {
+    c.highlightIndex = static_cast<std::int16_t>(index);
+    WriteOutputBatch(c, Options(true, false));
+    EXPECT_EQ(Get("jw_pro.bat"), "earlier\r\n");
+  }
+  std::remove("jw_pro.bat");
+  WriteOutputBatch(c, Options(true, false));
+  EXPECT_FALSE(Exists("jw_pro.bat"));
+  WriteInterchangeFile();
+  EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
+}
+
+TEST_F(OutputTest, InterchangeFileIsOneRecord) {
+  Put("jwc_temp.txt", "an older and longer record\r\n");
+  WriteInterchangeFile();
+  EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
+  std::remove("jwc_temp.txt");
+  MakeDir("jwc_temp.txt");  // cannot be created: nothing happens
+  WriteInterchangeFile();
+}
+
+TEST_F(OutputTest, ChosenFileMissingOrOutputNotCreatable) {
+  Put("jw_pro.bat", "earlier\r\n");
+  WriteOutputBatch(Chosen("m\\", "GONE.BAT"), Options(true, false));
+  EXPECT_EQ(Get("jw_pro.bat"), "");  // created, and nothing written
+  std::remove("jw_pro.bat");
+  MakeDir("jw_pro.bat");
+  Put("m/x.bat", kBatch);
+  WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
+  EXPECT_EQ(Get("m/x.bat"), kBatch);
+}
+
+TEST_F(OutputTest, ChoosingTheOutputBatchItselfKeepsItsLines) {
+  Put("jw_pro.bat", kBatch);
+  WriteOutputBatch(Chosen("", "JW_PRO.BAT"), Options(true, true));
+  EXPECT_EQ(Get("jw_pro.bat"),
+            "echo off\r\nset path=;%PATH%\r\nset awkpath=;%awkpath%\r\n" + kBatch);
+}
+
+TEST_F(OutputTest, WriteErrorEndsTheProgram) {
+  Put("m/x.bat", kBatch);
+  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kWrite, ENOSPC));
+  try {
+    WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
+    ADD_FAILURE() << "no run-time error";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 101);
+  }
+}
+
+}  // namespace
+}  // namespace pelmix
