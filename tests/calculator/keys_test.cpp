@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator/calc_test_support.h"
+#include "calculator/calculator.h"
+
+namespace pelmix {
+namespace {
+
+using testing::KeyEvent;
+using testing::Observer;
+using testing::Special;
+
+constexpr std::uint8_t kReturn = 0x0D, kEscape = 0x1B;
+
+// Input rows A (initial 1) and B (initial 2) with the values 5 and 6, the computed row C = A + B;
+// placed at window columns 2 and 10 of line 2, C on line 3.
+class CalcKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleStartup(m);
+    state.isCalculator = true;
+    state.comments.count = 2;
+    state.comments.Line(1) = "A       B ";
+    state.comments.Line(2) = "C         ";
+    state.width = 10;
+    Add("A", "A", "1", "5", 2, 2, true);
+    Add("B", "B", "2", "6", 10, 2, true);
+    Add("C", "A+B", "", "", 2, 3, false);
+    SetWindow(m, 16, 2, 28, 5);
+  }
+  void Add(std::string_view name, std::string_view expression, std::string_view initial,
+           std::string_view value, int col, int row, bool input) {
+    ValueSheet& s = state.sheet;
+    SheetRow& r = s.Row(++s.rowCount);
+    r.name = name;
+    r.expression = expression;
+    r.format = "F";
+    r.initialText = initial;
+    r.valueText = value;
+    r.col = static_cast<std::int16_t>(col);
+    r.row = static_cast<std::int16_t>(row);
+    r.isInput = input;
+    if (input) ++s.inputCount;
+  }
+  // Delivers the first key now and each later batch when the sheet waits, then handles one key.
+  void Press(InputEvent first, std::vector<std::vector<InputEvent>> later = {}) {
+    Observer observer(std::move(later));
+    m.frontEnd = &observer;
+    PostEvent(m, first);
+    SectionContext c{m, options, state};
+    HandleCalcKey(c);
+    m.frontEnd = nullptr;
+    EXPECT_TRUE(observer.Exhausted());
+  }
+  std::string Value(int i) const { return state.sheet.Row(i).valueText.str(); }
+
+  Machine m;
+  LaunchOptions options;
+  CalculatorState state;
+};
+
+TEST_F(CalcKeysTest, DelRestoresTheCurrentRowAndHomeClearEveryInputRow) {
+  state.sheet.currentRow = 2;
+  Press(Special(0x39));
+  EXPECT_EQ(Value(1), "5");
+  EXPECT_EQ(Value(2), "2");
+  EXPECT_EQ(Value(3), "7");
+  EXPECT_EQ(m.cursorColumn, 10);  // back on the current row
+
+  state.sheet.Row(3).initialText = "99";
+  Press(Special(0x3E));
+  EXPECT_EQ(Value(1), "1");
+  EXPECT_EQ(Value(2), "2");
+  EXPECT_EQ(Value(3), "3");  // computed rows are recalculated, not restored
+}
+
+TEST_F(CalcKeysTest, EditsStartFromTheKeyOrTheCurrentValue) {
+  struct Case {
+    const char* what;
+    InputEvent first;
+    std::vector<std::vector<InputEvent>> later;
+    std::string a;
+  };
+  const std::vector<Case> cases = {
+      {"a digit starts a new text", KeyEvent('7'), {{KeyEvent(kReturn)}}, "7"},
+      {"the point starts a new text", KeyEvent('.'), {{KeyEvent('5')}, {KeyEvent(kReturn)}}, "0.5"},
+      {"a minus starts a negative number",
+       KeyEvent('-'),
+       {{KeyEvent('3')}, {KeyEvent(kReturn)}},
+       "-3"},
+      {"RETURN edits the current value",
+       KeyEvent(kReturn),
+       {{KeyEvent('1')}, {KeyEvent(kReturn)}},
+       "51"},
+      {"ESC in the edit stores 0, not the old value", KeyEvent('7'), {{KeyEvent(kEscape)}}, "0"},
+      {"an emptied field stores 0",
+       KeyEvent('7'),
+       {{KeyEvent(0x08, 0x0E)}, {KeyEvent(kReturn)}},
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    state.sheet = ValueSheet{};
+    Add("A", "A", "1", "5", 2, 2, true);
+    Add("B", "B", "2", "6", 10, 2, true);
+    Add("C", "A+B", "", "", 2, 3, false);
+    Press(c.first, c.later);
+    EXPECT_EQ(Value(1), c.a) << c.what;
+  }
+}
+
+TEST_F(CalcKeysTest, TypedValueChangesTheComputedRowsOnTheScreen) {
+  Press(KeyEvent('9'), {{KeyEvent(kReturn)}});
+  EXPECT_EQ(Value(3), "15");
+  EXPECT_EQ(testing::ScreenBytes(m, 3, 17, 19), "9  ");
+  EXPECT_EQ(testing::ScreenBytes(m, 4, 17, 19), "15 ");
+  EXPECT_FALSE(CellAt(m, 17, 3).attr.reverse);  // the edit's reverse video is drawn over
+}
+
+TEST_F(CalcKeysTest, MovesAndOtherKeys) {
+  Press(Special(0x3C));  // right
+  EXPECT_EQ(state.sheet.currentRow, 2);
+  EXPECT_EQ(m.cursorColumn, 10);
+  EXPECT_EQ(m.cursorRow, 2);
+  Press(Special(0x37));  // ROLL DOWN on the last input row goes to the first
+  EXPECT_EQ(state.sheet.currentRow, 1);
+  Press(Special(0x36));  // ROLL UP
+  EXPECT_EQ(state.sheet.currentRow, 2);
+  Press(Special(0x3B));  // left
+  EXPECT_EQ(state.sheet.currentRow, 1);
+  Press(Special(0x3D));  // down: C is computed, so nothing
+  EXPECT_EQ(state.sheet.currentRow, 1);
+
+  for (InputEvent e : {KeyEvent('a'), KeyEvent('+'), Special(0x62), Special(0x38)}) {
+    Press(e);
+    EXPECT_EQ(Value(1), "5");
+    EXPECT_EQ(state.sheet.currentRow, 1);
+    EXPECT_FALSE(KeyWaiting(m));  // the key was read
+  }
+  EXPECT_FALSE(state.closeRequested);
+  Press(KeyEvent(kEscape));
+  EXPECT_TRUE(state.closeRequested);
+}
+
+TEST_F(CalcKeysTest, ReturnsAtOnceWithoutAKey) {
+  SectionContext c{m, options, state};
+  HandleCalcKey(c);
+  EXPECT_EQ(Value(1), "5");
+}
+
+}  // namespace
+}  // namespace pelmix

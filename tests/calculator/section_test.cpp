@@ -1,0 +1,423 @@
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator/calc_test_support.h"
+#include "calculator/calculator.h"
+#include "dos/exit.h"
+#include "dos/fault.h"
+#include "text/sjis.h"
+
+namespace pelmix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lines joined with CR LF, as a DOS text file holds them.
+std::string Dos(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+// A current directory of its own with the menu directory MENU below it.
+class SectionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldCwd = fs::current_path();
+    dir = fs::temp_directory_path() /
+          ("pelmix-calc-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "MENU");
+    fs::current_path(dir);
+    TrapExits(true);
+    catalogue.directory = "MENU\\";
+    catalogue.count = 1;
+    catalogue.highlightIndex = 1;
+    MenuEntry& e = catalogue.Entry(1);
+    e.name = "CALC.BAT    ";
+    e.description = "Costs";
+    e.hasSection = true;
+    e.isCalculator = true;
+  }
+  void TearDown() override {
+    dos::SetFaultInjection(nullptr);
+    TrapExits(false);
+    fs::current_path(oldCwd);
+    fs::remove_all(dir);
+  }
+
+  fs::path Batch() const { return dir / "MENU" / "CALC.BAT"; }
+  fs::path Temp() const { return dir / "Pelmix.tmp"; }
+  bool Read(const std::vector<std::string>& lines, bool calc = true) {
+    WriteFile(Batch(), Dos(lines));
+    catalogue.Entry(1).isCalculator = calc;
+    return ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state);
+  }
+  const SheetRow& Row(int i) const { return state.sheet.Row(i); }
+  std::string Comment(int i) const { return state.comments.Line(i).str(); }
+
+  fs::path oldCwd, dir;
+  Catalogue catalogue;
+  CalculatorState state;
+};
+
+// --- Reading the sections ---
+
+TEST_F(SectionFileTest, HeaderMustBeginTheFirstLineThatMentionsIt) {
+  EXPECT_FALSE(Read({"@echo off", "rem :CALC here", ":CALC", "note", ":FX", "A:A:F:1"}));
+  EXPECT_FALSE(Read({"@echo off", "#jw"}));
+  EXPECT_FALSE(Read({}));
+  EXPECT_TRUE(Read({"@echo off", ":COMENT", "note", ":END"}, false));
+  EXPECT_EQ(state.comments.count, 1);
+  EXPECT_EQ(Comment(1), "note");
+  catalogue.Entry(1).name = "NONE.BAT    ";
+  EXPECT_FALSE(
+      ReadSectionFile(BatchPath(catalogue, catalogue.Entry(1)).view(), catalogue.Entry(1), state));
+}
+
+TEST_F(SectionFileTest, NoteLengths) {
+  std::vector<std::string> lines = {":CALC"};
+  for (int i = 1; i <= 22; ++i) lines.push_back("line" + std::to_string(i));
+  lines.insert(lines.end(), {"X:X:F:1", "Y:Y:F:2", ":DT", ":END"});
+  // No closing line within 22: 21 shown, the 22nd read and dropped, rows from the 23rd.
+  ASSERT_TRUE(Read(lines));
+  EXPECT_EQ(state.comments.count, 21);
+  EXPECT_EQ(Comment(21), "line21");
+  EXPECT_EQ(state.sheet.rowCount, 2);
+  EXPECT_EQ(Row(1).name, "X");
+
+  // Exactly 21 lines closed by ":FX": all shown.
+  lines = {":CALC"};
+  for (int i = 1; i <= 21; ++i) lines.push_back("line" + std::to_string(i));
+  lines.insert(lines.end(), {":FX", "X:X:F:1", ":DT", ":END"});
+  ASSERT_TRUE(Read(lines));
+  EXPECT_EQ(state.comments.count, 21);
+  EXPECT_EQ(Comment(21), "line21");
+  EXPECT_EQ(state.sheet.rowCount, 1);
+
+  // A header on the last line: a note without lines.
+  ASSERT_TRUE(Read({"@echo off", ":COMENT"}, false));
+  EXPECT_EQ(state.comments.count, 0);
+  ASSERT_TRUE(Read({":CALC"}));
+  EXPECT_EQ(state.comments.count, 0);
+  EXPECT_EQ(state.sheet.rowCount, 0);
+
+  // Without a closing line the file's last line is read but not shown.
+  ASSERT_TRUE(Read({":COMENT", "one", "two"}, false));
+  EXPECT_EQ(state.comments.count, 1);
+}
+
+TEST_F(SectionFileTest, RowDefinitionsAreCutIntoFields) {
+  ASSERT_TRUE(Read({":CALC", "note", ":FX", "AB : AB*2 : F8.2", "ABCDE:1:F", "A:A*2:F8.2:5",
+                    "N:1+:F:" + std::string(30, '7'), "\x81\x40Q:Q:F:1", ":DT", ":END"}));
+  ASSERT_EQ(state.sheet.rowCount, 5);
+  EXPECT_EQ(Row(1).name, "AB");
+  EXPECT_EQ(Row(1).expression, "AB*2");
+  EXPECT_EQ(Row(1).format, "F8.2");
+  EXPECT_EQ(Row(1).initialText, "::");
+  EXPECT_EQ(Row(1).valueText, "::");
+  EXPECT_EQ(Row(2).name, "ABC");
+  EXPECT_EQ(Row(2).expression, "1");
+  EXPECT_EQ(Row(3).initialText, "5:::");
+  EXPECT_EQ(Row(4).initialText, std::string(25, '7'));
+  EXPECT_EQ(Row(5).name, "\x81\x40Q");  // a full-width blank is no blank here
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(Row(i).isInput);
+    EXPECT_EQ(Row(i).col, 0);
+    EXPECT_FALSE(Row(i).hasError);
+  }
+}
+
+TEST_F(SectionFileTest, SeparatorsMakeTheLaterRowsComputed) {
+  ASSERT_TRUE(Read({":CALC", "A B C D", ":FX", "A:A:F:1", "B:B:F:2", "", "C:A+B:F:", "  ",
+                    "D:C*2:F:", ":DT", ":END"}));
+  EXPECT_EQ(state.sheet.rowCount, 4);
+  EXPECT_EQ(state.sheet.inputCount, 2);
+  EXPECT_TRUE(Row(2).isInput);
+  EXPECT_FALSE(Row(3).isInput);
+  EXPECT_FALSE(Row(4).isInput);
+}
+
+TEST_F(SectionFileTest, DataLinesFillTheRowsInOrder) {
+  ASSERT_TRUE(
+      Read({":CALC", "n", ":FX", "A:A:F:1", "B:B:F:2", "C:C:F:3", ":DT", "10", "20", ":END"}));
+  EXPECT_EQ(Row(1).valueText, "10");
+  EXPECT_EQ(Row(2).valueText, "20");
+  EXPECT_EQ(Row(3).valueText, "3:::");  // no data line: the initial text
+  EXPECT_EQ(Row(1).initialText, "1:::");
+
+  ASSERT_TRUE(Read({":CALC", "n", ":FX", "A:A:F:1", ":DT", "10", "20", "30", ":END"}));
+  EXPECT_EQ(state.sheet.rowCount, 1);
+  EXPECT_EQ(Row(1).valueText, "10");
+  EXPECT_EQ(Row(2).valueText, "");  // extra data lines have no effect
+
+  ASSERT_TRUE(Read({":CALC", "n", ":FX", "A:A:F:1", ":DT", std::string(40, '9'), ":END"}));
+  EXPECT_EQ(Row(1).valueText, std::string(25, '9'));
+}
+
+TEST_F(SectionFileTest, TheSheetHoldsAHundredRows) {
+  std::vector<std::string> lines = {":CALC", "R1 R100", ":FX"};
+  for (int i = 1; i <= 105; ++i)
+    lines.push_back("R" + std::to_string(i) + ":1:F:" + std::to_string(i));
+  lines.insert(lines.end(), {":DT", ":END"});
+  ASSERT_TRUE(Read(lines));
+  EXPECT_EQ(state.sheet.rowCount, 100);
+  EXPECT_EQ(state.sheet.inputCount, 100);
+  EXPECT_EQ(Row(100).name, "R10");  // names are cut to 3 bytes
+  EXPECT_EQ(Row(100).initialText, "100:::");
+}
+
+TEST_F(SectionFileTest, RowsArePlacedWhereTheirNamesStand) {
+  // 0x82 0xA0 takes two cells, the frame code 0x86 0x43 one; box characters are converted.
+  ASSERT_TRUE(Read({":CALC",
+                    "\x82\xA0"
+                    "A",
+                    "\x86\x43"
+                    "B  A",
+                    "no names",
+                    "\x84\x9F"
+                    "C",
+                    ":FX", "A:A:F:1", "B:B:F:2", "C:C:F:3", "D:D:F:4", ":DT", ":END"}));
+  EXPECT_EQ(Comment(4),
+            "\x86\xA2"
+            "C");
+  EXPECT_EQ(Row(1).col, 6);  // a later line overrides an earlier one
+  EXPECT_EQ(Row(1).row, 3);
+  EXPECT_EQ(Row(2).col, 3);
+  EXPECT_EQ(Row(2).row, 3);
+  EXPECT_EQ(Row(3).col, 4);
+  EXPECT_EQ(Row(3).row, 5);
+  EXPECT_EQ(Row(4).col, 0);  // not shown
+  EXPECT_EQ(Row(4).row, 0);
+}
+
+TEST_F(SectionFileTest, CommentLinesAreFittedToTheWidth) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string description;
+    bool calc;
+    int w;
+  };
+  const std::vector<Case> cases = {
+      {{"abc",
+        "\x82\xA0"
+        "de"},
+       "Costs",
+       false,
+       11},  // the title's length plus 6
+      {{std::string(20, 'x'), "y"}, "", false, 20},
+      {{}, "", false, 8},
+      {{"a"}, "", true, 10},
+      {{std::string(70, 'z')}, "", false, 62},
+  };
+  for (const Case& c : cases) {
+    state.comments = CommentLines{};
+    for (const std::string& line : c.lines) state.comments.Line(++state.comments.count) = line;
+    state.description = c.description;
+    state.isCalculator = c.calc;
+    EXPECT_EQ(FitCommentLines(state, state.comments.count), c.w) << c.description;
+    for (int i = 1; i <= state.comments.count; ++i) {
+      EXPECT_EQ(DisplayWidth(state.comments.Line(i).view()), c.w) << i;
+    }
+  }
+  // Padding keeps the bytes; a line wider than 62 cells loses its last bytes.
+  EXPECT_EQ(state.comments.Line(1), std::string(62, 'z'));
+  state.comments = CommentLines{};
+  state.comments.count = 1;
+  state.comments.Line(1) =
+      "\x82\xA0"
+      "de";
+  state.description = "";
+  state.isCalculator = false;
+  FitCommentLines(state, 1);
+  EXPECT_EQ(state.comments.Line(1),
+            "\x82\xA0"
+            "de    ");
+}
+
+// --- The rewrite ---
+
+const std::vector<std::string> kCalcFile = {"@echo off", "REM Costs", "#jw",
+                                            "goto go",   ":END",      ":go",
+                                            "echo %1",   ":CALC",     "price P  count N",
+                                            "total T",   ":FX",       "P:P:F:100",
+                                            "N:N:F:2",   "",          "T:P*N:F:",
+                                            ":DT",       "250",       "3",
+                                            "750",       ":END"};
+
+std::vector<std::string> WithData(std::vector<std::string> head,
+                                  const std::vector<std::string>& values) {
+  head.push_back(":DT");
+  head.insert(head.end(), values.begin(), values.end());
+  head.push_back(":END");
+  return head;
+}
+
+TEST_F(SectionFileTest, RewriteReplacesTheDataSectionOnly) {
+  ASSERT_TRUE(Read(kCalcFile));
+  EXPECT_EQ(state.sheet.inputCount, 2);
+  Recalculate(state.sheet);
+  state.sheet.Row(2).valueText = "4";
+  WriteBackValues(state, "MENU\\CALC.BAT");
+  // The batch file's own ":END" label before the header stays, and so does everything up to
+  // the data section.
+  std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
+  EXPECT_EQ(ReadFile(Batch()), Dos(WithData(head, {"250", "4"})));
+  EXPECT_FALSE(fs::exists(Temp()));
+}
+
+TEST_F(SectionFileTest, RewriteCases) {
+  const std::string longLine(300, 'L');
+  struct Case {
+    const char* what;
+    std::vector<std::string> file;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"rows ended by :END get a data section",
+       {":CALC", "A", ":FX", "A:A:F:1", ":END"},
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "1", ":END"}},
+      {"rows running to the end of the file",
+       {":CALC", "A", ":FX", "A:A:F:1", "B:B:F:2"},
+       {":CALC", "A", ":FX", "A:A:F:1", "B:B:F:2", ":DT", "1", ":END"}},
+      {"lines after the old data section go",
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", "rest"},
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"}},
+      {"copied lines are cut to 255 bytes",
+       {longLine, ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"},
+       {longLine.substr(0, 255), ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"}},
+      {"a note closed by :END keeps its rows",
+       {":CALC", "A", ":END", "A:A:F:1", ":DT", "7", ":END"},
+       {":CALC", "A", ":END", "A:A:F:1", ":DT", "7", ":END"}},
+      {"a note line beginning with :DT stays",
+       {":CALC", ":DT is shown", ":FX", "A:A:F:1", ":DT", "7", ":END"},
+       {":CALC", ":DT is shown", ":FX", "A:A:F:1", ":DT", "7", ":END"}},
+      {"a sheet without rows",
+       {":CALC", "A", ":FX", ":DT", ":END"},
+       {":CALC", "A", ":FX", ":DT", ":END"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Read(c.file)) << c.what;
+    Recalculate(state.sheet);
+    WriteBackValues(state, "MENU\\CALC.BAT");
+    EXPECT_EQ(ReadFile(Batch()), Dos(c.expected)) << c.what;
+    EXPECT_FALSE(fs::exists(Temp())) << c.what;
+  }
+}
+
+// Runs WriteBackValues and returns the exit code it ended with, 0 when it returned.
+int WriteBackExit(CalculatorState& state) {
+  try {
+    WriteBackValues(state, "MENU\\CALC.BAT");
+  } catch (const ProgramExit& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST_F(SectionFileTest, AnExistingTempFileStopsTheRewriteBeforeAnythingChanges) {
+  ASSERT_TRUE(Read(kCalcFile));
+  const std::string original = ReadFile(Batch());
+  WriteFile(Temp(), "someone's only copy\r\n");
+  EXPECT_NE(WriteBackExit(state), 0);
+  EXPECT_EQ(ReadFile(Batch()), original);
+  EXPECT_EQ(ReadFile(Temp()), "someone's only copy\r\n");
+}
+
+TEST_F(SectionFileTest, ABatchFileThatCannotBeCreatedIsPutBack) {
+  ASSERT_TRUE(Read(kCalcFile));
+  const std::string original = ReadFile(Batch());
+  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kCreate, EACCES));
+  EXPECT_EQ(WriteBackExit(state), 103);
+  EXPECT_EQ(ReadFile(Batch()), original);
+  EXPECT_FALSE(fs::exists(Temp()));
+}
+
+TEST_F(SectionFileTest, AFailedWriteLeavesTheOldContentInTheTempFile) {
+  struct Case {
+    const char* what;
+    dos::FaultOp op;
+    int error;
+  };
+  for (Case c :
+       {Case{"full disk", dos::FaultOp::kWrite, ENOSPC}, Case{"flush", dos::FaultOp::kSync, EIO},
+        Case{"read of the old copy", dos::FaultOp::kRead, EIO}}) {
+    ASSERT_TRUE(Read(kCalcFile));
+    const std::string original = ReadFile(Batch());
+    dos::SetFaultInjection(dos::FailCall(c.op, c.error));
+    EXPECT_NE(WriteBackExit(state), 0) << c.what;
+    dos::SetFaultInjection(nullptr);
+    EXPECT_EQ(ReadFile(Temp()), original) << c.what;
+    fs::remove(Temp());
+  }
+}
+
+TEST_F(SectionFileTest, ARefusedRenameLeavesTheBatchFileAsItWas) {
+  ASSERT_TRUE(Read(kCalcFile));
+  const std::string original = ReadFile(Batch());
+  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRename, EXDEV));
+  EXPECT_NE(WriteBackExit(state), 0);
+  EXPECT_EQ(ReadFile(Batch()), original);
+  EXPECT_FALSE(fs::exists(Temp()));
+}
+
+// --- The whole round: open, work, close, write back ---
+
+TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
+  Machine m;
+  ConsoleStartup(m);
+  LaunchOptions options;
+  WriteFile(Batch(), Dos(kCalcFile));
+  testing::Observer typing(
+      {{testing::KeyEvent('5')}, {testing::KeyEvent(0x0D)}, {testing::KeyEvent(0x1B)}});
+  m.frontEnd = &typing;
+  OpenSectionWindow(m, options, catalogue, state);
+  m.frontEnd = nullptr;
+  EXPECT_TRUE(typing.Exhausted());
+  EXPECT_EQ(catalogue.highlightIndex, 0);
+  std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
+  EXPECT_EQ(ReadFile(Batch()), Dos(WithData(head, {"5", "3"})));
+  // The screen showed T = 5 * 3 at its place before ESC.
+  EXPECT_EQ(testing::ScreenBytes(typing.seen.back(), 4, 23, 24), "15");
+
+  // A note is shown and closed, never written.
+  const std::string note = Dos({"@echo off", ":COMENT", "a note", ":END"});
+  WriteFile(Batch(), note);
+  catalogue.Entry(1).isCalculator = false;
+  catalogue.highlightIndex = 1;
+  testing::Observer clicking({{testing::RightButton(true), testing::RightButton(false)}});
+  m.frontEnd = &clicking;
+  OpenSectionWindow(m, options, catalogue, state);
+  m.frontEnd = nullptr;
+  EXPECT_EQ(catalogue.highlightIndex, 0);
+  EXPECT_EQ(ReadFile(Batch()), note);
+
+  // No window: the highlight stays.
+  WriteFile(Batch(), Dos({"@echo off", "#jw"}));
+  catalogue.highlightIndex = 1;
+  OpenSectionWindow(m, options, catalogue, state);
+  EXPECT_EQ(catalogue.highlightIndex, 1);
+}
+
+}  // namespace
+}  // namespace pelmix
