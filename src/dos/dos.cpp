@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -36,6 +35,7 @@ std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
 bool IsLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // ASCII letters in upper case; the second bytes of double-byte characters stay.
 std::string Upper(std::string_view s) {
@@ -302,7 +302,7 @@ std::vector<std::string_view> Components(std::string_view s, bool& trailingSepar
 }
 
 std::string_view DropDrive(std::string_view s) {
-  if (s.size() >= 2 && s[1] == ':' && std::isalpha(U8(s[0]))) s.remove_prefix(2);
+  if (s.size() >= 2 && s[1] == ':' && IsAsciiLetter(s[0])) s.remove_prefix(2);
   return s;
 }
 
