@@ -156,10 +156,6 @@ void CheckStop(Machine& m) {
 
 // ---- input -----------------------------------------------------------------------------------
 
-bool IsButtonEvent(const InputEvent& e) {
-  return e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
-}
-
 int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 void PushKey(Machine& m, std::uint8_t byte, int held) {
@@ -236,12 +232,12 @@ void Apply(Machine& m, const InputEvent& e) {
   }
 }
 
-// Applies pending events in order; a button event waits while the last one is unseen.
+// Applies pending events in order. After a button event nothing more is applied until a
+// query of that button has seen it, so that a click is never lost and a press is seen where
+// the pointer was.
 void ApplyPending(Machine& m) {
-  while (!m.pending.empty()) {
-    const InputEvent& e = m.pending.front();
-    if (IsButtonEvent(e) && m.unseenButton >= 0) return;
-    InputEvent event = e;
+  while (!m.pending.empty() && m.unseenButton < 0) {
+    InputEvent event = m.pending.front();
     m.pending.pop_front();
     Apply(m, event);
   }

@@ -126,8 +126,8 @@ struct Machine {
   std::array<std::uint8_t, 64> pointerMasks{};
   bool pointerShapeSet = false;
 
-  // Input not yet applied. After a button event is applied, the next button event waits until
-  // a query of that button (-1 none, 0 left, 1 right) has seen the state.
+  // Input not yet applied. After a button event is applied, the events after it wait until a
+  // query of that button (-1 none, 0 left, 1 right) has seen the state.
   std::deque<InputEvent> pending;
   int unseenButton = -1;
   int eventsApplied = 0;  // counts applied events and keys read

@@ -1,0 +1,275 @@
+// Keyboard, mouse driver and the application of input events.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "console/console.h"
+#include "dos/exit.h"
+
+namespace pelmix {
+namespace {
+
+InputEvent Key(std::uint8_t code, int keyCode = -1) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kKey;
+  e.code = code;
+  e.keyCode = keyCode;
+  return e;
+}
+InputEvent Special(int keyCode) { return Key(0, keyCode); }
+InputEvent Hold(int keyCode, bool down) {
+  InputEvent e;
+  e.kind = down ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
+  e.keyCode = keyCode;
+  return e;
+}
+InputEvent Button(int button, bool down) {
+  InputEvent e;
+  e.kind = down ? InputEvent::Kind::kButtonDown : InputEvent::Kind::kButtonUp;
+  e.button = button;
+  return e;
+}
+InputEvent Move(int x, int y) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kPointer;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+// Counts the waits; each wait posts the next group of events, if any.
+class CountingFrontEnd : public FrontEnd {
+ public:
+  std::deque<std::vector<InputEvent>> groups;
+  int presents = 0, waits = 0;
+  void Present(Machine&) override { ++presents; }
+  void WaitForInput(Machine& m) override {
+    ++waits;
+    if (groups.empty()) return;
+    for (const InputEvent& e : groups.front()) PostEvent(m, e);
+    groups.pop_front();
+  }
+};
+
+TEST(Keyboard, SpecialKeysGiveZeroThenTheirCode) {
+  Machine m;
+  PostEvent(m, Key('7'));
+  PostEvent(m, Special(0x3B));  // ←
+  PostEvent(m, Key(0x0D, 0x1C));
+  EXPECT_TRUE(KeyWaiting(m));
+  EXPECT_TRUE(KeyWaiting(m));  // nothing is taken
+  EXPECT_EQ(ReadKeyCode(m), '7');
+  EXPECT_EQ(ReadKeyCode(m), 0);
+  EXPECT_TRUE(KeyWaiting(m));
+  EXPECT_EQ(ReadKeyCode(m), 0x3B);
+  EXPECT_EQ(ReadKeyCode(m), 0x0D);
+  EXPECT_FALSE(KeyWaiting(m));
+}
+
+TEST(Keyboard, FlushDiscardsWaitingKeys) {
+  Machine m;
+  PostEvent(m, Key('1'));
+  PostEvent(m, Special(0x39));
+  EXPECT_EQ(ReadKeyCode(m), '1');
+  FlushKeyboard(m);
+  EXPECT_FALSE(KeyWaiting(m));
+}
+
+TEST(Keyboard, ReadWithoutFrontEndAndWithoutKeysEnds) {
+  TrapExits(true);
+  Machine m;
+  try {
+    ReadKeyCode(m);
+    FAIL();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, kInputExhaustedExit);
+  }
+  TrapExits(false);
+}
+
+TEST(Keyboard, KeyHeldFromKeyStatesAndFromArrival) {
+  Machine m;
+  // BS is key 0x0E: group 1, mask 0x40; DEL is 0x39: group 7, mask 0x02.
+  PostEvent(m, Hold(0x39, true));
+  EXPECT_TRUE(KeyHeld(m, 7, 0x02));
+  EXPECT_FALSE(KeyHeld(m, 7, 0x03));  // all keys of the mask must be down
+  EXPECT_FALSE(KeyHeld(m, 1, 0x40));
+  PostEvent(m, Hold(0x39, false));
+  EXPECT_FALSE(KeyHeld(m, 7, 0x02));
+
+  // A key without sensed states counts as held from its arrival until the next key is read.
+  PostEvent(m, Key(0x08, 0x0E));
+  EXPECT_TRUE(KeyHeld(m, 1, 0x40));
+  EXPECT_EQ(ReadKeyCode(m), 0x08);
+  EXPECT_TRUE(KeyHeld(m, 1, 0x40));
+  PostEvent(m, Key('5', 0x05));
+  EXPECT_EQ(ReadKeyCode(m), '5');
+  EXPECT_FALSE(KeyHeld(m, 1, 0x40));
+  EXPECT_TRUE(KeyHeld(m, 0, 0x20));
+
+  // A digit typed while DEL is held down.
+  PostEvent(m, Hold(0x39, true));
+  PostEvent(m, Key('6', 0x06));
+  EXPECT_EQ(ReadKeyCode(m), '6');
+  EXPECT_TRUE(KeyHeld(m, 7, 0x02));
+  EXPECT_FALSE(KeyHeld(m, 16, 1));
+  EXPECT_FALSE(KeyHeld(m, -1, 1));
+}
+
+TEST(Mouse, DriverConventionsAndPointerState) {
+  for (bool perButton : {true, false}) {
+    Machine m;
+    m.driverIsPerButton = perButton;
+    MouseInit(m);
+    EXPECT_EQ(m.perButtonDriver, perButton);
+    MouseSetPointer(m);
+    if (perButton) {  // rows high byte first, then the extra rows
+      EXPECT_EQ(m.pointerMasks[0], 0x80);
+      EXPECT_EQ(m.pointerMasks[1], 0x00);
+      EXPECT_EQ(m.pointerMasks[30], 0x03);
+      EXPECT_EQ(m.pointerMasks[31], 0x80);
+      EXPECT_EQ(m.pointerMasks[34], 0x01);
+      EXPECT_EQ(m.pointerMasks[35], 0xC0);
+      EXPECT_EQ(m.pointerMasks[42], 0x00);
+    } else {  // screen mask (complemented), then cursor mask, low byte first
+      EXPECT_EQ(m.pointerMasks[0], 0xFF);
+      EXPECT_EQ(m.pointerMasks[1], 0x7F);
+      EXPECT_EQ(m.pointerMasks[32], 0x00);
+      EXPECT_EQ(m.pointerMasks[33], 0x80);
+      EXPECT_EQ(m.pointerMasks[62], 0x80);
+      EXPECT_EQ(m.pointerMasks[63], 0x03);
+    }
+    PostEvent(m, Button(1, true));
+    RightPressInfo(m);
+    EXPECT_EQ(m.mouseStatus.rightDown, 1);
+    PostEvent(m, Button(1, false));
+    RightReleaseInfo(m);
+    EXPECT_EQ(m.mouseStatus.rightDown, 0);
+  }
+  Machine m;
+  MouseInit(m);
+  EXPECT_EQ(m.pointerShownLevel, -1);
+  MouseShow(m);
+  EXPECT_TRUE(m.pointerShown);
+  EXPECT_EQ(m.pointerShownLevel, 0);
+  MouseHide(m);
+  MouseHide(m);
+  MouseShow(m);
+  EXPECT_EQ(m.pointerShownLevel, -1);  // the driver counts
+  MouseShow(m);
+  MouseShutdown(m);
+  EXPECT_FALSE(m.pointerShown);
+  EXPECT_EQ(m.pointerShownLevel, -1);
+  MouseSetPosition(m, 80, 200);
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 80);
+  EXPECT_EQ(m.mouseStatus.y, 200);
+  MouseSetPosition(m, -5, 1234);  // the driver keeps the pointer on the screen
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 0);
+  EXPECT_EQ(m.mouseStatus.y, 399);
+}
+
+TEST(Events, ClickPostedTogetherIsSeenDownByItsButton) {
+  Machine m;
+  PostEvent(m, Button(0, true));
+  PostEvent(m, Button(0, false));
+  MouseRead(m);
+  RightPressInfo(m);  // another button's query does not see the left press for it
+  LeftPressInfo(m);
+  EXPECT_EQ(m.mouseStatus.leftDown, 1);
+  EXPECT_EQ(m.mouseStatus.count, 1);
+  LeftReleaseInfo(m);
+  EXPECT_EQ(m.mouseStatus.leftDown, 0);
+  EXPECT_EQ(m.mouseStatus.count, 1);
+}
+
+TEST(Events, PressIsSeenWhereThePointerWas) {
+  Machine m;
+  PostEvent(m, Move(100, 50));
+  PostEvent(m, Button(0, true));
+  PostEvent(m, Move(300, 250));
+  PostEvent(m, Button(0, false));
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 100);
+  LeftPressInfo(m);
+  EXPECT_EQ(m.mouseStatus.leftDown, 1);
+  EXPECT_EQ(m.mouseStatus.x, 100);  // where it was pressed
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 300);
+  LeftReleaseInfo(m);
+  EXPECT_EQ(m.mouseStatus.leftDown, 0);
+  EXPECT_EQ(m.mouseStatus.x, 300);
+}
+
+TEST(Events, EventsBehindAnUnpolledButtonGoThroughWhenIdle) {
+  Machine m;
+  PostEvent(m, Button(1, true));
+  PostEvent(m, Button(1, false));
+  PostEvent(m, Key('x'));
+  // A loop that reads only the left button and the keys still sees every event in time.
+  int rounds = 0;
+  while (!KeyWaiting(m) && ++rounds < 10) LeftPressInfo(m);
+  EXPECT_LT(rounds, 10);
+  EXPECT_TRUE(m.pending.empty());
+}
+
+TEST(Events, ClickDuringKeyReadingHasPassedWhenTheKeyArrives) {
+  Machine m;
+  PostEvent(m, Button(1, true));
+  PostEvent(m, Button(1, false));
+  PostEvent(m, Key(0x0D));
+  EXPECT_EQ(ReadKeyCode(m), 0x0D);
+  RightPressInfo(m);
+  EXPECT_EQ(m.mouseStatus.rightDown, 0);
+  // Still held when the key is read: seen as down afterwards.
+  PostEvent(m, Button(1, true));
+  PostEvent(m, Key(0x0D));
+  EXPECT_EQ(ReadKeyCode(m), 0x0D);
+  RightPressInfo(m);
+  EXPECT_EQ(m.mouseStatus.rightDown, 1);
+}
+
+TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
+  Machine m;
+  CountingFrontEnd fe;
+  m.frontEnd = &fe;
+  auto pass = [&] {
+    MouseRead(m);
+    RightPressInfo(m);
+    LeftPressInfo(m);
+  };
+  pass();
+  EXPECT_EQ(fe.waits, 0);  // the first pass has not seen this state before
+  fe.groups.push_back({Move(8, 16)});
+  pass();  // finds nothing new: waits once, and the move arrives
+  EXPECT_EQ(fe.waits, 1);
+  EXPECT_EQ(fe.presents, 1);
+  EXPECT_EQ(m.pointerX, 8);
+  WriteText(m, "highlight");  // the system reacts with output
+  pass();
+  EXPECT_EQ(fe.waits, 1);
+  fe.groups.push_back({Move(16, 32)});
+  pass();
+  EXPECT_EQ(fe.waits, 2);
+  EXPECT_EQ(m.pointerX, 16);
+}
+
+TEST(Idle, DifferentKeyHeldQueriesInOnePassDoNotWait) {
+  Machine m;
+  CountingFrontEnd fe;
+  m.frontEnd = &fe;
+  fe.groups.push_back({Key('1')});
+  fe.groups.push_back({Key('2')});
+  for (int i = 0; i < 2; ++i) {
+    ReadKeyCode(m);
+    KeyHeld(m, 1, 0x40);
+    KeyHeld(m, 7, 0x02);
+  }
+  EXPECT_EQ(fe.waits, 2);  // one wait for each key, none for the key states
+}
+
+}  // namespace
+}  // namespace pelmix
