@@ -1,0 +1,97 @@
+// The calculator's costs: a full recalculation with the redraw of every shown value on the
+// largest sheet, and one keystroke in the line input field.
+#include "calculator/calculator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "text/line_input.h"
+
+namespace pelmix {
+namespace {
+
+// 100 rows, one input row and 99 computed rows. Each computed row names as many earlier rows
+// as its 100-byte expression holds, and every row is shown, several to a line of the 21-line
+// note, so that each recalculation does all its replacements and DrawValues redraws every line.
+void BuildWorstSheet(CalculatorState& state) {
+  state = CalculatorState{};
+  state.isCalculator = true;
+  ValueSheet& s = state.sheet;
+  auto name = [](int j) {
+    std::string n = std::to_string(j);
+    return "R" + std::string(2 - std::min<std::size_t>(2, n.size()), '0') + n.substr(0, 2);
+  };
+  for (int j = 1; j <= kMaxSheetRows; ++j) {
+    SheetRow& r = s.Row(j);
+    r.name = j == 100 ? std::string("RZZ") : name(j);
+    std::string e;
+    for (int k = j - 1; k >= 1 && e.size() + 4 <= 100; --k)
+      e += (e.empty() ? "" : "+") + name(k) + "/7";
+    r.expression = j == 1 ? std::string("R01") : e.substr(0, 100);
+    r.format = "F12.4";
+    r.initialText = "1.5";
+    r.valueText = "1.5";
+    r.isInput = j == 1;
+  }
+  s.rowCount = kMaxSheetRows;
+  s.inputCount = 1;
+  state.comments.count = kMaxCommentLines;
+  for (int i = 1; i <= kMaxCommentLines; ++i) {
+    std::string line;
+    for (int j = i; j <= kMaxSheetRows; j += kMaxCommentLines)
+      line += s.Row(j).name.str() + "         ";
+    state.comments.Line(i) = line;
+  }
+  PlaceRows(state, kMaxCommentLines);
+  FitCommentLines(state, kMaxCommentLines);
+}
+
+void BM_RecalculateAndRedraw100Rows(benchmark::State& bench) {
+  Machine m;
+  ConsoleStartup(m);
+  LaunchOptions options;
+  CalculatorState state;
+  BuildWorstSheet(state);
+  SetWindow(m, 16, 2, 16 + state.width + 2, 24);
+  SectionContext c{m, options, state};
+  for (auto _ : bench) {
+    Recalculate(state.sheet);
+    DrawValues(c);
+    benchmark::DoNotOptimize(m.cells.data());
+  }
+}
+BENCHMARK(BM_RecalculateAndRedraw100Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_Recalculate100Rows(benchmark::State& bench) {
+  CalculatorState state;
+  BuildWorstSheet(state);
+  for (auto _ : bench) {
+    Recalculate(state.sheet);
+    benchmark::DoNotOptimize(state.sheet.Row(100).valueText.data());
+  }
+}
+BENCHMARK(BM_Recalculate100Rows)->Unit(benchmark::kMicrosecond);
+
+// One digit typed into a field of 20 bytes: only the field is drawn again.
+void BM_TypeDigit(benchmark::State& bench) {
+  Machine m;
+  ConsoleStartup(m);
+  EditField f;
+  f.column = 10;
+  f.row = 5;
+  f.key = '7';
+  for (auto _ : bench) {
+    f.text = "1234567890123456789";
+    f.length = 19;
+    f.cursor = 10;
+    TypeChar(m, f);
+    benchmark::DoNotOptimize(m.cells.data());
+  }
+}
+BENCHMARK(BM_TypeDigit)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace pelmix
+
+BENCHMARK_MAIN();
