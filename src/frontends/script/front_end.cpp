@@ -39,11 +39,8 @@ class ScriptFrontEnd : public FrontEnd {
     if (next_ < commands.size()) {
       std::fprintf(stderr, "pelmix-script: the program ended before the events of line %d\n",
                    commands[next_].line);
-    } else if (!m.pending.empty()) {
-      std::fprintf(stderr, "pelmix-script: the program ended before all events of line %d\n",
-                   lastEventLine_);
+      std::fflush(stderr);
     }
-    std::fflush(stderr);
   }
 
  private:
@@ -57,7 +54,6 @@ class ScriptFrontEnd : public FrontEnd {
       switch (c.kind) {
         case Command::Kind::kEvents:
           for (const InputEvent& e : c.events) PostEvent(m, e);
-          lastEventLine_ = c.line;
           posted = true;
           ++next_;
           break;
@@ -171,7 +167,6 @@ class ScriptFrontEnd : public FrontEnd {
 
   Script script_;
   std::size_t next_ = 0;
-  int lastEventLine_ = 0;
   bool finished_ = false;
   std::array<std::array<std::uint8_t, kPlaneBytes>, 3> reference_{};
   std::set<std::string> written_;

@@ -224,14 +224,17 @@ struct LineParser {
 
   bool Count(std::size_t min, std::size_t max) {
     std::size_t n = tokens.size() - 1;
-    if (n < min || n > max) {
-      error =
-          tokens[0].text + ": expected " +
-          (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
-          " argument" + (max == 1 ? "" : "s");
-      return false;
+    if (n >= min && n <= max) return true;
+    auto plural = [](std::size_t k) { return k == 1 ? " argument" : " arguments"; };
+    error = tokens[0].text + ": expected ";
+    if (min == max) {
+      error += std::to_string(min) + plural(min);
+    } else if (min == 0) {
+      error += "at most " + std::to_string(max) + plural(max);
+    } else {
+      error += std::to_string(min) + " to " + std::to_string(max) + " arguments";
     }
-    return true;
+    return false;
   }
   bool Int(std::size_t i, int lo, int hi, int& value) {
     if (!Number(tokens[i], value) || value < lo || value > hi) {

@@ -1,0 +1,269 @@
+// The script front end: the script language, the turns between script and system, the dumps.
+#include "frontends/script/script.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "dos/exit.h"
+
+namespace pelmix::script {
+namespace {
+
+std::string ParseError(const std::string& source) {
+  Script s;
+  std::string error;
+  if (ParseScript(source, s, error)) return "";
+  return error;
+}
+
+TEST(ScriptParse, ReportsTheLineAndWhatIsWrong) {
+  struct Case {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"jump 1 2", "1: unknown command 'jump'"},
+      {"wait\n\n  move 1", "3: move: expected 2 arguments"},
+      {"move-cell 81 1", "1: move-cell: '81' is not a number from 1 to 80"},
+      {"move x 1", "1: move: 'x' is not a number"},
+      {"press middle", "1: press: the button is left or right, not 'middle'"},
+      {"key RETURN BOGUS", "1: key: unknown key 'BOGUS'"},
+      {"key", "1: key: expected one or more key names"},
+      {"keydown F11", "1: keydown: unknown key 'F11'"},
+      {"type \"abc", "1: unterminated text"},
+      {"type abc", "1: type: expected a quoted text"},
+      {"type \"a\\qb\"", "1: unknown escape \\q"},
+      {"poke 1 1 \"x\" 16", "1: poke: '16' is not a number from 0 to 15"},
+      {"function-keys maybe", "1: function-keys: expected on or off"},
+      {"planes stripes", "1: planes: expected"},
+      {"dump a b", "1: dump: expected at most 1 argument"},
+      {"stop now", "1: stop: expected 0 arguments"},
+      {"poke 1 1", "1: poke: expected 3 to 4 arguments"},
+      {"\"wait\"", "1: a line begins with a command"},
+  };
+  for (const Case& c : cases) {
+    std::string error = ParseError(c.source);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.source << " gave: " << error;
+  }
+  EXPECT_EQ(ParseError("# only a comment\n\nwait # and another\n"), "");
+}
+
+TEST(ScriptParse, EventsOfEachCommand) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(
+      ParseScript("move-cell 41 13\nclick right\nkey DEL shift+f3 5 RETURN\n"
+                  "type \".7\"\nkeydown BS\nkeyup SHIFT\nstop\n"
+                  "poke 10 5 \"あ\\x86\\x43\" 3\n",
+                  s, error))
+      << error;
+  ASSERT_EQ(s.commands.size(), 8u);
+  using K = InputEvent::Kind;
+  const auto& move = s.commands[0].events.at(0);
+  EXPECT_EQ(std::make_tuple(move.kind, move.x, move.y), std::make_tuple(K::kPointer, 320, 192));
+  const auto& click = s.commands[1].events;
+  ASSERT_EQ(click.size(), 2u);
+  EXPECT_EQ(std::make_tuple(click[0].kind, click[0].button), std::make_tuple(K::kButtonDown, 1));
+  EXPECT_EQ(std::make_tuple(click[1].kind, click[1].button), std::make_tuple(K::kButtonUp, 1));
+  const auto& keys = s.commands[2].events;
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(std::make_pair(int{keys[0].code}, keys[0].keyCode), std::make_pair(0, 0x39));
+  EXPECT_EQ(std::make_pair(int{keys[1].code}, keys[1].keyCode), std::make_pair(0, 0x84));
+  EXPECT_EQ(std::make_pair(int{keys[2].code}, keys[2].keyCode), std::make_pair(int{'5'}, 0x05));
+  EXPECT_EQ(std::make_pair(int{keys[3].code}, keys[3].keyCode), std::make_pair(0x0D, 0x1C));
+  const auto& typed = s.commands[3].events;
+  ASSERT_EQ(typed.size(), 2u);
+  EXPECT_EQ(std::make_pair(int{typed[0].code}, typed[0].keyCode), std::make_pair(int{'.'}, 0x31));
+  EXPECT_EQ(std::make_pair(int{typed[1].code}, typed[1].keyCode), std::make_pair(int{'7'}, 0x07));
+  EXPECT_EQ(std::make_pair(s.commands[4].events.at(0).kind, s.commands[4].events.at(0).keyCode),
+            std::make_pair(K::kKeyDown, 0x0E));
+  EXPECT_EQ(std::make_pair(s.commands[5].events.at(0).kind, s.commands[5].events.at(0).keyCode),
+            std::make_pair(K::kKeyUp, 0x70));
+  EXPECT_EQ(s.commands[6].events.at(0).kind, K::kStop);
+  EXPECT_EQ(s.commands[7].text, "\x82\xa0\x86\x43");
+  EXPECT_EQ(std::make_tuple(s.commands[7].a, s.commands[7].b, s.commands[7].c),
+            std::make_tuple(10, 5, 3));
+}
+
+// A stand-in for the system: shows each key it reads, ends on RETURN with exit code 7.
+int EchoKeys(Machine& m, int argCount, const char* const* args) {
+  ConsoleStartup(m);
+  MoveCursor(m, 1, 2);
+  WriteText(m, argCount > 0 ? args[0] : "ready");
+  MoveCursor(m, 1, 3);
+  for (;;) {
+    std::uint8_t key = ReadKeyCode(m);
+    if (key == 0x0D) return 7;
+    if (key == 0) {
+      WriteText(m, "#" + std::to_string(ReadKeyCode(m)));
+      continue;
+    }
+    if (KeyHeld(m, 7, 0x02)) WriteText(m, "!");
+    WriteText(m, std::string(1, static_cast<char>(key)));
+  }
+}
+
+// A stand-in that polls the mouse like the menu: clears a rectangle of the planes, marks the
+// cell of each left click, ends on a right click.
+int PollMouse(Machine& m, int, const char* const*) {
+  for (int y = 10; y < 20; ++y) {
+    for (int b = 4; b < 8; ++b) PlaneByte(m, Plane::kRed, 80 * y + b) = 0;
+  }
+  bool wasDown = false;
+  for (;;) {
+    MouseRead(m);
+    int x = m.mouseStatus.x, y = m.mouseStatus.y;
+    RightPressInfo(m);
+    if (m.mouseStatus.rightDown) return 0;
+    LeftPressInfo(m);
+    if (m.mouseStatus.leftDown && !wasDown) {
+      MoveCursor(m, x / 8 + 1, y / 16 + 1);
+      WriteText(m, "*");
+    }
+    wasDown = m.mouseStatus.leftDown;
+  }
+}
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelmix-script-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    TrapExits(false);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Read(const std::string& name) const {
+    std::ifstream f(Path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // Writes the script, with "@" standing for the test's directory.
+  std::string WriteScript(std::string text) {
+    for (std::size_t p; (p = text.find('@')) != std::string::npos;) text.replace(p, 1, dir_);
+    std::ofstream(Path("script.txt"), std::ios::binary) << text;
+    return Path("script.txt");
+  }
+  int Run(const std::string& script, SystemEntry system, std::vector<std::string> args = {}) {
+    std::vector<const char*> argv = {"pelmix-script", script.c_str()};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return RunScriptProgram(static_cast<int>(argv.size()), argv.data(), system);
+  }
+  // Row r of the text layer of a dump: what follows "NN|".
+  static std::string DumpRow(const std::string& dump, int r) {
+    std::string label = (r < 10 ? " " : "") + std::to_string(r) + "|";
+    std::size_t p = dump.find("\n" + label);
+    if (p == std::string::npos) return "<no row>";
+    p += label.size() + 1;
+    return dump.substr(p, dump.find('\n', p) - p);
+  }
+  std::string dir_;
+};
+
+TEST_F(ScriptRun, DumpShowsTheScreenWhenTheSystemWaits) {
+  std::string script = WriteScript(
+      "poke 1 1 \"host\" 2\n"
+      "dump @/a.txt\n"
+      "type \"ab\"\n"
+      "key UP\n"
+      "dump-text @/b.txt\n"
+      "key RETURN\n");
+  EXPECT_EQ(Run(script, &EchoKeys, {"hello"}), 7);
+  std::string a = Read("a.txt");
+  EXPECT_EQ(a.rfind("== screen at line 2\ncursor 1 3 shown; window 1 1 80 25; rows 25;", 0), 0u)
+      << a;
+  EXPECT_EQ(DumpRow(a, 1), "host");
+  EXPECT_EQ(DumpRow(a, 2), "hello");
+  EXPECT_NE(a.find("-- colours\n 1|2222777"), std::string::npos);
+  EXPECT_NE(a.find("-- flags\n 1|....."), std::string::npos);
+  std::string b = Read("b.txt");
+  EXPECT_EQ(DumpRow(b, 3), "ab#58");
+  EXPECT_EQ(b.find("-- colours"), std::string::npos);
+}
+
+TEST_F(ScriptRun, RunningOutWhileTheSystemWaitsEndsWithItsOwnCode) {
+  TrapExits(true);
+  std::string script = WriteScript("type \"x\"\ndump @/last.txt\n");
+  try {
+    Run(script, &EchoKeys);
+    FAIL() << "no exit";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, kExitScriptExhausted);
+    EXPECT_NE(e.message.find("the script has run out while the program waits for input"),
+              std::string::npos);
+  }
+  EXPECT_EQ(DumpRow(Read("last.txt"), 3), "x");  // the dump before the end was written
+}
+
+TEST_F(ScriptRun, KeysBeforeTheFirstWaitAreTypeAheadAndWaitSeparatesGroups) {
+  std::string script = WriteScript(
+      "type \"1\"\n"  // there when the system starts
+      "keydown DEL\n"
+      "wait\n"
+      "type \"2\"\n"  // read while DEL is still held
+      "wait\n"
+      "keyup DEL\n"
+      "type \"3\"\n"
+      "key RETURN\n"
+      "dump-text @/d.txt\n");  // after the end: the final screen
+  EXPECT_EQ(Run(script, &EchoKeys), 7);
+  EXPECT_EQ(DumpRow(Read("d.txt"), 3), "!1!23");
+}
+
+TEST_F(ScriptRun, ClicksAndPlanes) {
+  std::string script = WriteScript(
+      "planes pattern\n"
+      "move-cell 5 6\n"
+      "click left\n"
+      "move 80 32\n"  // cell 11, 3
+      "click left\n"
+      "dump-planes @/p.txt\n"
+      "click right\n"
+      "dump-text @/s.txt\n");
+  EXPECT_EQ(Run(script, &PollMouse), 0);
+  EXPECT_EQ(Read("p.txt"),
+            "== planes at line 6\nblue: as filled\nred:\n  lines 10-19: bytes 4-7 zero\n"
+            "green: as filled\n");
+  std::string s = Read("s.txt");
+  EXPECT_EQ(DumpRow(s, 3), "          *");
+  EXPECT_EQ(DumpRow(s, 6), "    *");
+}
+
+TEST_F(ScriptRun, EndingBeforeTheScriptsLastEventsKeepsTheExitCode) {
+  std::string script = WriteScript("key RETURN\ndump-text @/e.txt\ntype \"late\"\n");
+  EXPECT_EQ(Run(script, &EchoKeys), 7);
+  EXPECT_EQ(DumpRow(Read("e.txt"), 2), "ready");
+}
+
+// The program itself: usage, parse errors and exhaustion as exit codes.
+TEST_F(ScriptRun, ProgramExitCodes) {
+  auto run = [&](const std::string& args) {
+    std::string cmd = "cd '" + dir_ + "' && '" PELMIX_SCRIPT_BIN "' " + args + " 2>err.txt";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(""), kExitScriptError);
+  EXPECT_NE(Read("err.txt").find("usage: pelmix-script SCRIPT"), std::string::npos);
+  EXPECT_EQ(run("missing.txt"), kExitScriptError);
+  EXPECT_NE(Read("err.txt").find("cannot read missing.txt"), std::string::npos);
+  WriteScript("wait\nflap\n");
+  EXPECT_EQ(run("script.txt"), kExitScriptError);
+  EXPECT_EQ(Read("err.txt"), "pelmix-script: script.txt:2: unknown command 'flap'\n");
+  WriteScript("wait\n");
+  EXPECT_EQ(run("script.txt"), kExitScriptExhausted);
+  EXPECT_NE(Read("err.txt").find("the script has run out"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelmix::script
