@@ -35,7 +35,7 @@ InputEvent KeyEvent(const Key& k) {
 class Typist : public FrontEnd {
  public:
   explicit Typist(std::vector<InputEvent> events) : events_(std::move(events)) {}
-  void Present(Machine&) override {}
+  void Present(Machine& m) override { screens.push_back(m.cells); }
   void WaitForInput(Machine& m) override {
     if (next_ >= events_.size()) throw std::runtime_error("the field wants more keys");
     PostEvent(m, events_[next_++]);
@@ -44,6 +44,9 @@ class Typist : public FrontEnd {
  private:
   std::vector<InputEvent> events_;
   std::size_t next_ = 0;
+
+ public:
+  std::vector<decltype(Machine::cells)> screens;  // the screen at each wait
 };
 
 std::string EditWith(Machine& m, std::string_view initial, std::vector<InputEvent> events) {
@@ -145,6 +148,48 @@ TEST_F(LineInputTest, DigitTypedWhileDelIsHeldDeletesInstead) {
       KeyEvent(kLeft),      KeyEvent(kLeft), KeyEvent(kLeft),      delDown,
       KeyEvent(Digit('7')), delUp,           KeyEvent(Digit('8')), KeyEvent(kReturn)};
   EXPECT_EQ(EditWith(m, "1234", events), "1834");
+}
+
+// Columns of row 3 whose cells differ between two screens, and whether another row differs.
+std::vector<int> ChangedColumns(const decltype(Machine::cells)& a,
+                                const decltype(Machine::cells)& b, bool& otherRows) {
+  std::vector<int> columns;
+  otherRows = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (i / 80 + 1 == 3) {
+      columns.push_back(static_cast<int>(i % 80) + 1);
+    } else {
+      otherRows = true;
+    }
+  }
+  return columns;
+}
+
+TEST_F(LineInputTest, AKeystrokeRedrawsOnlyWhatChanged) {
+  for (int row = 1; row <= 5; ++row) {
+    MoveCursor(m, 1, row);
+    WriteText(m, std::string(80, 'x').substr(0, row == 5 ? 79 : 80));
+  }
+  MoveCursor(m, 5, 3);
+  Typist typist({KeyEvent(Digit('3')), KeyEvent(kLeft), KeyEvent(Digit('9')), KeyEvent(kReturn)});
+  m.frontEnd = &typist;
+  LongText result;
+  LineInput(m, result, "12");
+  m.frontEnd = nullptr;
+  ASSERT_EQ(result, "1293");
+  ASSERT_EQ(typist.screens.size(), 4u);
+  bool otherRows = false;
+  // Appending "3" changes its own cell and the one that the wiping blanks reach next.
+  EXPECT_EQ(ChangedColumns(typist.screens[0], typist.screens[1], otherRows),
+            (std::vector<int>{7, 9}));
+  EXPECT_FALSE(otherRows);
+  // A cursor move changes no cell.
+  EXPECT_TRUE(ChangedColumns(typist.screens[1], typist.screens[2], otherRows).empty());
+  // Inserting "9" before the "3" changes the cells from there to the end.
+  EXPECT_EQ(ChangedColumns(typist.screens[2], typist.screens[3], otherRows),
+            (std::vector<int>{7, 8, 10}));
+  EXPECT_FALSE(otherRows);
 }
 
 TEST_F(LineInputTest, ShowsTheFieldInReverseAndRestoresTheCaller) {
