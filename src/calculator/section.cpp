@@ -202,7 +202,11 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
   state.sheet = ValueSheet{};
   state.dataLine = 0;
   if (state.isCalculator) {
+    std::int32_t closingLine = lineNumber;
     ReadSheetRows(file, state, lineNumber);
+    // A note closed by ":END" with nothing after it: that line begins the data section.
+    if (state.dataLine == 0 && lineNumber == closingLine && BeginsWith(line.view(), ":END"))
+      state.dataLine = closingLine;
     PlaceRows(state, n);
   }
   dos::Close(file);
