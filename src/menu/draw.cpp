@@ -33,6 +33,15 @@ static_assert(kBottomLine.size() == 39);
 
 int Flag(bool on, int value) { return on ? value : 0; }
 
+// Moves the cursor; false when the console refused the move (a row it does not have, such as
+// row 25 while the function-key line is shown). What would have gone there is then left out,
+// so that it cannot land at the old cursor place, wrap into the screen around the window or
+// scroll it.
+bool MoveTo(Machine& m, int column, int row) {
+  MoveCursor(m, column, row);
+  return CursorColumn(m) == column && CursorRow(m) == row;
+}
+
 void SetColours(Machine& m, int colour, bool reverse) {
   SetTextColor(m, colour);
   SetReverse(m, Flag(reverse, kReverseOn));
@@ -42,7 +51,7 @@ void SetColours(Machine& m, int colour, bool reverse) {
 // a title cut inside a double-byte character cannot swallow the closing mark.
 void WriteTitle(const MenuView& view, std::string_view title) {
   const int b = static_cast<int>(title.size());
-  MoveCursor(view.machine, view.window.left + (32 - b) / 2, view.window.top);
+  if (!MoveTo(view.machine, view.window.left + (32 - b) / 2, view.window.top)) return;
   WriteText(view.machine, kTitleOpen);
   WriteText(view.machine, title);
   WriteText(view.machine, kTitleClose);
@@ -74,21 +83,23 @@ LongText EntryFrameLine(const MenuEntry& entry) {
 
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse) {
   SetColours(view.machine, view.options.frameColour, view.options.frameReverse);
-  MoveCursor(view.machine, view.window.left, view.window.top);
-  WriteText(view.machine, kTopLine);
+  if (MoveTo(view.machine, view.window.left, view.window.top)) {
+    WriteText(view.machine, kTopLine);
+  }
   SetColours(view.machine, colour, reverse);
   WriteTitle(view, title);
 }
 
 void DrawRowFrame(const MenuView& view, int i) {
   SetColours(view.machine, view.options.frameColour, view.options.frameReverse);
-  MoveCursor(view.machine, view.window.left, view.window.top + i);
-  WriteText(view.machine, EntryFrameLine(view.catalogue.Entry(i)));
+  if (MoveTo(view.machine, view.window.left, view.window.top + i)) {
+    WriteText(view.machine, EntryFrameLine(view.catalogue.Entry(i)));
+  }
   SetColours(view.machine, view.options.entryColour, view.options.entryReverse);
 }
 
 void DrawEntryText(const MenuView& view, int i) {
-  MoveCursor(view.machine, view.window.left + 1, view.window.top + i);
+  if (!MoveTo(view.machine, view.window.left + 1, view.window.top + i)) return;
   const int step = view.options.underlineStep;
   if (step > 0 && i % step == 0)
     SetUnderline(view.machine, Flag(view.options.underlineOn, kUnderlineOn));
@@ -99,10 +110,10 @@ void DrawEntryText(const MenuView& view, int i) {
 void DrawWindow(const MenuView& view) {
   Machine& m = view.machine;
   SetColours(m, view.options.frameColour, view.options.frameReverse);
-  MoveCursor(m, view.window.left, view.window.top);
-  WriteText(m, kTopLine);
-  MoveCursor(m, view.window.left, view.window.top + MenuCount(view.catalogue) + 1);
-  WriteText(m, kBottomLine);
+  if (MoveTo(m, view.window.left, view.window.top)) WriteText(m, kTopLine);
+  if (MoveTo(m, view.window.left, view.window.top + MenuCount(view.catalogue) + 1)) {
+    WriteText(m, kBottomLine);
+  }
   WriteTitle(view, view.window.currentTitle);
   for (int i = 1; i <= MenuCount(view.catalogue); ++i) {
     DrawRowFrame(view, i);
@@ -114,8 +125,7 @@ void EraseWindow(const MenuView& view) {
   SetReverse(view.machine, 0);
   const std::string blanks(kWindowCells, ' ');
   for (int row = view.window.top; row <= view.window.top + MenuCount(view.catalogue) + 1; ++row) {
-    MoveCursor(view.machine, view.window.left, row);
-    WriteText(view.machine, blanks);
+    if (MoveTo(view.machine, view.window.left, row)) WriteText(view.machine, blanks);
   }
 }
 

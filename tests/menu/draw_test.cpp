@@ -177,5 +177,21 @@ TEST_F(DrawFixture, EraseBlanksEveryCellOfTheWindow) {
   }
 }
 
+TEST_F(DrawFixture, LinesBelowTheConsoleAreLeftOut) {
+  // 22 entries fill rows 2 to 25, but with the function-key line shown there is no row 25.
+  SetFunctionKeyLine(m, true);
+  window.top = 2;
+  for (int i = 1; i <= 22; ++i) Add(Batch("entry " + std::to_string(i)));
+  DrawWindow(view);
+  EXPECT_EQ(RowBytes(m, 1, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(RowBytes(m, 24, L(), L() + 34), "\x86\x45" + Padded("entry 22") + "\x86\x45 ");
+  for (int row = 2; row <= 24; ++row) {
+    EXPECT_EQ(RowBytes(m, row, 1, L() - 1), std::string(L() - 1, ' ')) << row;
+    EXPECT_EQ(RowBytes(m, row, L() + 35, 80), std::string(80 - L() - 34, ' ')) << row;
+  }
+  EraseWindow(view);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' '));
+}
+
 }  // namespace
 }  // namespace pelmix
