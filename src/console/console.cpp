@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dos/exit.h"
 
@@ -284,8 +285,8 @@ std::uint64_t PlanesHash(Machine& m) {
     std::uint64_t h = 1099511628211ull;
     for (const auto& plane : m.planes) {
       for (std::size_t i = 0; i < plane.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (int k = 0; k < 8; ++k) word |= std::uint64_t{plane[i + k]} << (8 * k);
+        std::uint64_t word;
+        std::memcpy(&word, plane.data() + i, sizeof word);
         h = Mix(h, word);
       }
     }
