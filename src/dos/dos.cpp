@@ -83,9 +83,14 @@ bool IsShortName(std::string_view s) {
 // ---- Character sets ----------------------------------------------------------------------------
 
 // Converts with iconv; false when some byte does not convert.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out) {
-  iconv_t cd = iconv_open(to, from);
+// The two descriptors are opened once and reset before every use.
+enum class Charset { kShiftJis, kUtf8 };
+bool Convert(Charset to, std::string_view in, std::string& out) {
+  static iconv_t toShiftJis = iconv_open("CP932", "UTF-8");
+  static iconv_t toUtf8 = iconv_open("UTF-8", "CP932");
+  iconv_t cd = to == Charset::kShiftJis ? toShiftJis : toUtf8;
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   out.clear();
   std::string src(in);
   char* inPtr = src.data();
@@ -102,7 +107,6 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
       break;
     }
   }
-  iconv_close(cd);
   return ok;
 }
 
@@ -135,13 +139,13 @@ std::string ShiftJisForm(std::string_view host, bool& exact) {
   exact = true;
   if (IsAscii(host) || !IsUtf8(host)) return std::string(host);  // raw bytes: maybe Shift-JIS
   std::string out;
-  if (Convert("CP932", "UTF-8", host, out)) return out;
+  if (Convert(Charset::kShiftJis, host, out)) return out;
   exact = false;
   out.clear();
   for (std::size_t i = 0; i < host.size();) {
     std::size_t n = Utf8Length(host, i);
     std::string one;
-    if (Convert("CP932", "UTF-8", host.substr(i, n), one)) {
+    if (Convert(Charset::kShiftJis, host.substr(i, n), one)) {
       out += one;
     } else {
       out += '_';
@@ -155,7 +159,7 @@ std::string ShiftJisForm(std::string_view host, bool& exact) {
 std::string HostForm(std::string_view dos) {
   if (IsAscii(dos)) return std::string(dos);
   std::string out;
-  if (Convert("UTF-8", "CP932", dos, out)) return out;
+  if (Convert(Charset::kUtf8, dos, out)) return out;
   return std::string(dos);
 }
 
@@ -211,11 +215,16 @@ std::string MakeAlias(std::string_view upper, const std::set<std::string>& taken
     dot = std::string_view::npos;
   }
   std::string stem = CleanPart(s.substr(0, dot), 6);
-  if (stem.empty()) stem = "_";
+  if (stem.empty()) stem.push_back('_');
   for (int n = 1; n < 1000000; ++n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string candidate = CutStem(stem, 8 - tail.size()) + tail;
-    if (!ext.empty()) candidate += "." + ext;
+    std::string tail(1, '~');
+    tail += std::to_string(n);
+    std::string candidate = CutStem(stem, 8 - tail.size());
+    candidate += tail;
+    if (!ext.empty()) {
+      candidate += '.';
+      candidate += ext;
+    }
     if (!taken.count(candidate)) return candidate;
   }
   return "";
