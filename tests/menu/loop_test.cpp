@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "driver.h"
@@ -301,6 +304,76 @@ TEST_F(MenuFixture, KeysAreLeftForOthers) {
             1);
   ASSERT_EQ(m.keyBuffer.size(), 1u);
   EXPECT_EQ(m.keyBuffer.front(), '7');
+}
+
+// Entry 4 carries a note, read from the batch file in a fresh current directory.
+struct SectionFixture : MenuFixture {
+  std::filesystem::path old, dir;
+  void SetUp() override {
+    MenuFixture::SetUp();
+    old = std::filesystem::current_path();
+    dir = std::filesystem::temp_directory_path() /
+          ("pelmix-menu-section-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "SEC");
+    std::ofstream(dir / "SEC" / "E.BAT", std::ios::binary)
+        << "rem Note\r\nrem #jw\r\n:COMENT\r\n the note line\r\n:END\r\n";
+    std::filesystem::current_path(dir);
+    catalogue.directory = "SEC\\";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  static bool NoteShown(const Machine& m) {
+    for (int row = 1; row <= 25; ++row) {
+      if (RowBytes(m, row, 1, 80).find("the note line") != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(SectionFixture, RightClickOpensTheNoteThenTheMenuGoesOn) {
+  const CellAttr highlight{2, false, true, false};
+  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+                 [](Machine& m) {
+                   Button(m, kRight, true);
+                   Button(m, kRight, false);
+                 },
+                 [&](Machine& m) {
+                   EXPECT_TRUE(NoteShown(m));
+                   Button(m, kRight, true);
+                   Button(m, kRight, false);
+                 },
+                 [&](Machine& m) {
+                   // The menu is whole again, and the entry under the pointer is highlighted
+                   // anew.
+                   EXPECT_FALSE(NoteShown(m));
+                   EXPECT_EQ(RowBytes(m, 19, 24, 24), "\x86\x57");
+                   EXPECT_EQ(CellAt(m, 30, EntryRow(4)).attr, highlight);
+                   EXPECT_EQ(CellAt(m, 30, EntryRow(3)).attr.colour, 15);
+                   ClickCell(m, kLeft, 30, EntryRow(2));
+                 }}),
+            2);
+}
+
+TEST_F(SectionFixture, BothButtonsOnANoteShowItAndThenEndWithTheTitleLine) {
+  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+                 [](Machine& m) {
+                   // Right first: the driver then reports both down in the same pass.
+                   Button(m, kRight, true);
+                   Button(m, kLeft, true);
+                 },
+                 [&](Machine& m) {
+                   EXPECT_TRUE(NoteShown(m));
+                   Button(m, kRight, false);
+                   Button(m, kLeft, false);
+                 },
+                 [](Machine& m) {
+                   Button(m, kRight, true);
+                   Button(m, kRight, false);
+                 }}),
+            0);
+  EXPECT_FALSE(NoteShown(m));
 }
 
 }  // namespace
