@@ -240,6 +240,25 @@ TEST_F(ScriptRun, ClicksAndPlanes) {
   EXPECT_EQ(DumpRow(s, 6), "    *");
 }
 
+TEST_F(ScriptRun, StopEndsAtTheNextKeyReadAfterCaretC) {
+  TrapExits(true);
+  std::string script = WriteScript(
+      "function-keys on\n"
+      "type \"a\"\n"
+      "wait\n"
+      "stop\n"
+      "dump-text @/s.txt\n");
+  try {
+    Run(script, &EchoKeys);
+    FAIL() << "no exit";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 255);
+  }
+  std::string s = Read("s.txt");
+  EXPECT_EQ(DumpRow(s, 3), "a^C");
+  EXPECT_NE(s.find("cursor 1 4 shown; window 1 1 80 24; rows 24;"), std::string::npos) << s;
+}
+
 TEST_F(ScriptRun, EndingBeforeTheScriptsLastEventsKeepsTheExitCode) {
   std::string script = WriteScript("key RETURN\ndump-text @/e.txt\ntype \"late\"\n");
   EXPECT_EQ(Run(script, &EchoKeys), 7);
