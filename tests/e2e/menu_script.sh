@@ -107,12 +107,18 @@ same_file jw_pro.bat "$work/circle-batch.expected"
 [ ! -e Pelmix.tmp ] || fail "Pelmix.tmp left behind"
 
 # 3. Leaving without a choice (right button outside the window): jw_pro.bat stays as it was.
+#    With /u3 the third entry (row 14) is underlined, the highlighted second one (row 13) not.
 fresh
 printf 'earlier\r\n' >jw_pro.bat
-printf 'move 320 200\nwait\nmove-cell 2 2\nwait\nclick right\n' >"$work/leave.txt"
+printf 'move 320 200\nwait\ndump underline.dump\nmove-cell 2 2\nwait\nclick right\n' >"$work/leave.txt"
 status=0
-"$PELMIX_SCRIPT_BIN" "$work/leave.txt" 'MENU\' || status=$?
+"$PELMIX_SCRIPT_BIN" "$work/leave.txt" 'MENU\' /u3 || status=$?
 [ "$status" = 0 ] || fail "leaving: exit code $status"
+flags() { sed -n '/^-- flags/,$p' underline.dump | grep "^$1|"; }
+[ "$(flags 13)" = "13|........................$(printf '1%.0s' {1..32})........................" ] ||
+  fail "row 13 flags: $(flags 13)"
+[ "$(flags 14)" = "14|........................$(printf '2%.0s' {1..32})........................" ] ||
+  fail "row 14 flags: $(flags 14)"
 printf 'earlier\r\n' >"$work/earlier.expected"
 same_file jw_pro.bat "$work/earlier.expected"
 same_file jwc_temp.txt "$work/interchange.expected"
