@@ -59,7 +59,7 @@ int main() {
         return 0;
       }
       keys += keys.empty() ? buf : std::string(" ") + buf;
-      if (keys.size() > 76) keys.erase(0, keys.size() - 76);
+      while (keys.size() > 64) keys.erase(0, keys.find(' ') + 1);  // the last keys only
       Show(m, 3, "keys " + keys);
     }
     MouseRead(m);

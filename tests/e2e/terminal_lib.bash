@@ -1,0 +1,89 @@
+# Helpers for the whole-program tests that run a program in a real terminal (tmux).
+# Each test has its own tmux server, taken down when the test ends.
+
+: "${PELMIX_BIN:?}" "${PELMIX_TERMINAL_ECHO_BIN:?}"
+command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
+
+SOCKET="pelmix-e2e-$$-$RANDOM"
+T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+cleanup() { T kill-server 2>/dev/null || true; }
+WORK="$(mktemp -d)"
+trap 'cleanup; rm -rf "$WORK"' EXIT
+
+# run NAME DIR PROGRAM ARGS...: runs the program in a new 100 x 30 terminal, in DIR. Its process
+# id goes to $WORK/NAME.pid; when it ends, the shell around it shows "EXIT=<status>" and keeps
+# the terminal open, so that the modes the program left behind can be read.
+run() {
+  local name="$1" dir="$2"
+  shift 2
+  local cmd
+  cmd="$(printf '%q ' "$@")"
+  T new-session -d -s "$name" -x 100 -y 30 -c "$dir" \
+    "sh -c 'echo \$\$ > $WORK/$name.pid; exec $cmd'; echo EXIT=\$?; exec sleep 600"
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$WORK/$name.pid" ] && return 0
+    sleep 0.05
+  done
+  fail "$name did not start"
+}
+
+pid_of() { cat "$WORK/$1.pid"; }
+
+screen() { T capture-pane -p -t "$1"; }
+screen_escapes() { T capture-pane -p -e -t "$1"; }
+info() { T display -p -t "$1" "$2"; }
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen of $CURRENT ---"
+  screen "$CURRENT" 2>/dev/null || true
+  exit 1
+}
+
+# wait_for SESSION TEXT: waits up to 5 s for TEXT on the screen.
+wait_for() {
+  local i
+  for i in $(seq 1 100); do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  CURRENT="$1" fail "waited for: $2"
+}
+
+# expect_exit SESSION STATUS: waits for the program to end with STATUS (128 + n: signal n).
+expect_exit() {
+  wait_for "$1" "EXIT="
+  local status
+  status="$(screen "$1" | sed -n 's/.*EXIT=\([0-9]*\).*/\1/p' | head -1)"
+  [ "$status" = "$2" ] || CURRENT="$1" fail "exit status $status, not $2"
+}
+
+# expect_restored SESSION: the terminal is back as it was: main screen, no mouse reports,
+# cursor shown, lines wrap.
+expect_restored() {
+  local modes
+  modes="$(info "$1" '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag} #{wrap_flag}')"
+  [ "$modes" = "0 0 0 0 1 1" ] || CURRENT="$1" fail "terminal not restored: modes $modes"
+}
+
+# cell_of SESSION TEXT: "column row" (1-based terminal cells) where TEXT first shows.
+cell_of() {
+  screen "$1" | python3 -c '
+import sys, unicodedata
+text = sys.argv[1]
+for row, line in enumerate(sys.stdin.read().split("\n"), 1):
+    at = line.find(text)
+    if at >= 0:
+        col = 1 + sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in line[:at])
+        print(col, row)
+        break
+' "$2"
+}
+
+# click SESSION COLUMN ROW [BUTTON]: an SGR press and release at a cell (button 0 left, 2 right).
+click() {
+  local b="${4:-0}"
+  T send-keys -t "$1" -l $'\e'"[<$b;$2;$3M"$'\e'"[<$b;$2;$3m"
+}
+move() { T send-keys -t "$1" -l $'\e'"[<35;$2;$3M"; }

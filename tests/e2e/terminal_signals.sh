@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The terminal is given back on every way out: signals that end the program, a crash, abort;
+# a suspended program gives it back and takes it again when continued.
+set -euo pipefail
+. "$(dirname "$0")/terminal_lib.bash"
+ulimit -c 0
+
+for sig in TERM HUP INT QUIT SEGV ABRT; do
+  CURRENT="s$sig"
+  run "$CURRENT" "$WORK" "$PELMIX_TERMINAL_ECHO_BIN"
+  wait_for "$CURRENT" "echo ready"
+  kill "-$sig" "$(pid_of "$CURRENT")"
+  expect_exit "$CURRENT" "$((128 + $(kill -l "$sig")))"
+  expect_restored "$CURRENT"
+done
+
+# Suspend and continue: the main screen while stopped, the picture redrawn afterwards.
+CURRENT=stop
+run stop "$WORK" "$PELMIX_TERMINAL_ECHO_BIN"
+wait_for stop "echo ready"
+T send-keys -t stop -l 'k'
+wait_for stop "keys K6B"
+kill -TSTP "$(pid_of stop)"
+for i in $(seq 1 100); do
+  [ "$(info stop '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] && break
+  sleep 0.05
+done
+[ "$(info stop '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] ||
+  fail "terminal not given back while stopped"
+kill -CONT "$(pid_of stop)"
+wait_for stop "keys K6B"
+[ "$(info stop '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "not taken back after continue"
+T send-keys -t stop -l 'j'
+wait_for stop "keys K6B K6A"
+T send-keys -t stop -l 'q'
+expect_exit stop 0
+expect_restored stop
+echo "PASS"
