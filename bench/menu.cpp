@@ -30,6 +30,10 @@ fs::path MakeTree() {
   if (!root.empty()) return root;
   root = fs::temp_directory_path() / ("pelmix-bench-menu-" + std::to_string(::getpid()));
   fs::remove_all(root);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  });
   const fs::path start = root / "START";
   fs::create_directories(start);
   std::ofstream(start / "pelmix.txt", std::ios::binary) << "Thirty entries\r\n";
