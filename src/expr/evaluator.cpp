@@ -3,6 +3,7 @@
 // All tables are module state; an evaluation allocates nothing.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -35,6 +36,10 @@ struct StackEntry {
 
 ExprToken tokens[kMaxTokens + 1];  // positions 1 to kMaxTokens
 int tokenCount;
+// The token after each one in the sequence, 0 after the last. Closing a group drops the tokens
+// inside it by linking past them, which leaves the same sequence as moving the rest down
+// without copying it.
+int nextToken[kMaxTokens + 1];
 StackEntry stack[kMaxStack];
 int parens[kMaxParens];
 int parenCount;
@@ -124,26 +129,27 @@ void SetOperator(StackEntry& entry, const Text<20>& text) {
   entry.negateNext = negate;
 }
 
-Real EvaluateFlat(int first, int last) {
+// Evaluates the tokens from first up to, not including, stop (0 for the end of the sequence).
+Real EvaluateFlat(int first, int stop) {
   int top = 0;
   stack[0] = {0, '+', false};
-  int pos = first - 1;
+  int next = first;  // the next token not yet read
   while (stack[0].op != 0) {
     if (top == 0 || Precedence(stack[top].op) > Precedence(stack[top - 1].op)) {
       if (top + 1 == kMaxStack) {
         malformed = true;  // cannot happen with three precedence levels; stay inside the table
         stack[top].op = 0;
-      } else if (pos < last) {
-        ++pos;
-        Real value = tokens[pos].value;
+      } else if (next != stop) {
+        Real value = tokens[next].value;
+        next = nextToken[next];
         if (stack[top].negateNext) value = -value;
         ++top;
         stack[top] = {value, 0, false};
-        if (pos < last) {
-          ++pos;
-          SetOperator(stack[top], tokens[pos].text);
+        if (next != stop) {
+          SetOperator(stack[top], tokens[next].text);
+          next = nextToken[next];
           // An empty operator before the end hides the tokens after it: two numbers in a row.
-          if (stack[top].op == 0 && pos < last) malformed = true;
+          if (stack[top].op == 0 && next != stop) malformed = true;
         }
       } else {
         stack[top].op = 0;
@@ -217,21 +223,21 @@ void Tokenize(std::string_view text) {
 }
 
 void EraseAt(Text<20>& text, std::size_t index) {
-  Text<20> rest;
-  rest = text.view().substr(0, index);
-  rest += text.view().substr(index + 1);
-  text = rest;
+  char* bytes = text.data();
+  std::memmove(bytes + index, bytes + index + 1, text.size() - index - 1);
+  text.SetSize(text.size() - 1);
 }
 
 // Closes the group whose opening token is on top of the parenthesis stack at the closing
-// token i; returns the position where the scan goes on.
-int CloseGroup(int i, int& last) {
+// token i; returns the token where the scan goes on.
+int CloseGroup(int i) {
   const int p = parens[parenCount - 1];
-  if (i < p + 2) {  // number and operator tokens alternate, so this never happens
+  const int inner = nextToken[p];
+  if (inner == i) {  // number and operator tokens alternate, so this never happens
     malformed = true;
     return i;
   }
-  tokens[p + 1].value = EvaluateFlat(p + 1, i - 1);
+  tokens[inner].value = EvaluateFlat(inner, i);
 
   Text<20>& opening = tokens[p].text;
   EraseAt(opening, opening.view().rfind('('));
@@ -240,47 +246,49 @@ int CloseGroup(int i, int& last) {
   std::size_t run = opening.size();
   while (run > 0 && opening[run - 1] >= 'a' && opening[run - 1] <= 'z') --run;
   if (run < opening.size()) {
-    tokens[p + 1].value = ApplyFunction(opening.view().substr(run), tokens[p + 1].value);
+    tokens[inner].value = ApplyFunction(opening.view().substr(run), tokens[inner].value);
     opening.SetSize(run);
   }
 
-  int k = p + 2;
+  // What is left of the closing token follows the group's value.
   if (opening.empty()) {
-    tokens[p] = tokens[p + 1];
-    k = p + 1;
+    tokens[p] = tokens[inner];
+    nextToken[p] = i;
+  } else {
+    nextToken[inner] = i;
   }
-  for (int from = i, to = k; from <= last; ++from, ++to) tokens[to] = tokens[from];
-  last -= i - k;
   --parenCount;
   return p;
 }
 
-Real Resolve(int first, int last) {
+Real Resolve() {
   parenCount = 0;
+  const int first = tokenCount > 0 ? 1 : 0;
+  for (int i = 1; i <= tokenCount; ++i) nextToken[i] = i < tokenCount ? i + 1 : 0;
   int i = first;
-  while (i <= last && !malformed) {
+  while (i != 0 && !malformed) {
     const ExprToken& t = tokens[i];
     if (t.isNumber) {
-      ++i;
+      i = nextToken[i];
     } else if (Contains(t.text, "(")) {
       if (parenCount == kMaxParens) {
         malformed = true;
         break;
       }
       parens[parenCount++] = i;
-      ++i;
+      i = nextToken[i];
     } else if (Contains(t.text, ")")) {
       if (parenCount == 0) {
         malformed = true;  // a ")" with no open group
         break;
       }
-      i = CloseGroup(i, last);
+      i = CloseGroup(i);
     } else {
-      ++i;
+      i = nextToken[i];
     }
   }
   if (malformed) return 0;
-  return EvaluateFlat(first, last);
+  return EvaluateFlat(first, 0);
 }
 
 // Unequal counts of "(" and ")" leave a group open or a ")" without a group.
@@ -344,13 +352,15 @@ Real EvaluateExpression(std::string_view text) {
   EvalErrorFlag = false;
   malformed = false;
   LongText t(text);
-  t = ReplaceAll("pi", "3.14159265358979", t);
-  t = ReplaceAll("E+", "E", t);
-  t = ReplaceAll("E-", "D", t);
+  // Each rewrite runs only where its pattern occurs, which saves copying the text.
+  if (FindPattern(t, "pi", 0) != std::string_view::npos)
+    t = ReplaceAll("pi", "3.14159265358979", t);
+  if (FindPattern(t, "E+", 0) != std::string_view::npos) t = ReplaceAll("E+", "E", t);
+  if (FindPattern(t, "E-", 0) != std::string_view::npos) t = ReplaceAll("E-", "D", t);
   Tokenize(t);
   Real result = 0;
   if (!malformed && ParenthesesBalance()) {
-    result = Resolve(1, tokenCount);
+    result = Resolve();
   } else {
     malformed = true;
   }

@@ -134,7 +134,7 @@ Digits SignificantDigits(Real x) {
 
 // Rounds to n significant digits: half up on the digits, carrying leftward.
 void RoundDigits(Digits& g, int n) {
-  if (g.count == 0 || n >= g.count) return;
+  if (g.count == 0 || n >= g.count || n >= kSignificant) return;
   if (n < 0) {
     g.count = 0;
     return;

@@ -8,6 +8,10 @@
 
 namespace pelmix {
 
+// 0-based position of the first occurrence of pattern in text at or after from; npos when there
+// is none or the pattern is empty.
+std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from);
+
 // 10^n for 0 <= n <= 27 (exact in the real type); 0 otherwise.
 Real ExactPowerOfTen(int n);
 

@@ -14,32 +14,63 @@ namespace {
 
 constexpr std::size_t kMaxText = 255;
 
-// First occurrence of pattern in bytes[from, size), or npos.
-std::size_t FindFrom(const char* bytes, std::size_t size, std::string_view pattern,
-                     std::size_t from) {
-  if (from >= size) return std::string_view::npos;
-  return std::string_view(bytes, size).find(pattern, from);
+std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
+
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of every zero byte of v, and no other bit.
+std::uint64_t ZeroBytes(std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); }
 
 }  // namespace
 
+std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from) {
+  const std::size_t n = pattern.size();
+  if (n == 0 || n > text.size() || from > text.size() - n) return std::string_view::npos;
+  const char* h = text.data();
+  const std::size_t lastStart = text.size() - n;  // the last position an occurrence can take
+  std::size_t i = from;
+  // Candidates are the positions whose first and last bytes match, sixteen at a time.
+  const std::uint64_t first = 0x0101010101010101ULL * static_cast<std::uint8_t>(pattern[0]);
+  const std::uint64_t last = 0x0101010101010101ULL * static_cast<std::uint8_t>(pattern[n - 1]);
+  for (; i + 16 <= lastStart + 1; i += 16) {
+    const std::uint64_t masks[2] = {
+        ZeroBytes((Load8(h + i) ^ first) | (Load8(h + i + n - 1) ^ last)),
+        ZeroBytes((Load8(h + i + 8) ^ first) | (Load8(h + i + n + 7) ^ last))};
+    if ((masks[0] | masks[1]) == 0) continue;
+    for (std::size_t k = 0; k < 2; ++k) {
+      for (std::uint64_t mask = masks[k]; mask != 0; mask &= mask - 1) {
+        const std::size_t at = i + 8 * k + static_cast<std::size_t>(__builtin_ctzll(mask) / 8);
+        if (n <= 2 || std::memcmp(h + at + 1, pattern.data() + 1, n - 2) == 0) return at;
+      }
+    }
+  }
+  for (; i <= lastStart; ++i) {
+    if (h[i] == pattern[0] && std::memcmp(h + i + 1, pattern.data() + 1, n - 1) == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
 LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text) {
-  LongText input(text);
+  text = text.substr(0, kMaxText);
   pattern = pattern.substr(0, kMaxText);
   replacement = replacement.substr(0, kMaxText);
-  if (pattern.empty()) return input;
-  std::size_t at = input.view().find(pattern);
-  if (at == std::string_view::npos) return input;
+  std::size_t at = FindPattern(text, pattern, 0);
+  if (at == std::string_view::npos) return LongText(text);
 
   // When the replacement holds the pattern, searching again from the first byte would never
   // end; the search then goes on after the bytes just inserted, so an inserted text is never
   // searched again. Otherwise every search restarts at the first byte, so that an occurrence
   // formed by a replacement and the bytes before it is replaced too. Restarting at the first
   // byte that such an occurrence can take gives the same result without rescanning.
-  const bool replacementHoldsPattern = replacement.find(pattern) != std::string_view::npos;
+  const bool replacementHoldsPattern =
+      FindPattern(replacement, pattern, 0) != std::string_view::npos;
   char w[kMaxText];
-  std::size_t size = input.size();
-  std::memcpy(w, input.data(), size);
+  std::size_t size = text.size();
+  std::memcpy(w, text.data(), size);
 
   // Without the pattern in the replacement every text seen so far has ended well before this
   // many replacements; the bound only keeps an unforeseen cycle from running forever.
@@ -61,9 +92,9 @@ LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std:
     } else {
       from = at >= pattern.size() - 1 ? at - (pattern.size() - 1) : 0;
     }
-    at = FindFrom(w, size, pattern, from);
+    at = FindPattern(std::string_view(w, size), pattern, from);
   }
-  if (size == 0) return input;
+  if (size == 0) return LongText(text);
   return LongText(std::string_view(w, size));
 }
 

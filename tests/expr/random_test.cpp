@@ -45,6 +45,20 @@ TEST(RandomInput, ReplaceAllMatchesThePlainLoop) {
   }
 }
 
+TEST(RandomInput, FindPatternMatchesTheLibrarySearch) {
+  std::mt19937 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = RandomText(random, "abc", i % 2 == 0 ? 60 : 255);
+    const std::string pattern = RandomText(random, "abc", 1 + i % 4);
+    std::uniform_int_distribution<std::size_t> from(0, text.size() + 1);
+    const std::size_t start = from(random);
+    const std::size_t expected =
+        pattern.empty() ? std::string_view::npos : std::string_view(text).find(pattern, start);
+    ASSERT_EQ(FindPattern(text, pattern, start), expected)
+        << "'" << pattern << "' in '" << text << "' from " << start;
+  }
+}
+
 TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
   std::mt19937 random(11);
   // Bytes that matter to the tokenizer, with a few that it skips and the error marker's.

@@ -1,0 +1,67 @@
+// libFuzzer target for the expression library: replacement, evaluation and formatting must end,
+// stay inside their tables and texts, and never give a non-finite value.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "expr/expr.h"
+#include "expr/internals.h"
+
+using namespace pelmix;
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Splits the input at the first two 0x01 bytes: spec, pattern/replacement selector, text.
+std::string_view Field(std::string_view& rest) {
+  const std::size_t at = rest.find('\x01');
+  std::string_view field = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+  return field;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string_view rest = input;
+  const std::string_view spec = Field(rest);
+  const std::string_view text = rest.empty() ? spec : rest;
+
+  const Real result = EvaluateExpression(text);
+  const bool flag = EvalErrorFlag;
+  Check(std::isfinite(result));
+  const Text<50> shown = FormatNumber(result, spec);
+  Check(!flag || shown == kErrorMarker);
+
+  // Formatting of values of every size, built from the input's bytes.
+  if (size >= 10) {
+    double mantissa;
+    std::memcpy(&mantissa, data, sizeof mantissa);
+    std::int16_t exponent;
+    std::memcpy(&exponent, data + 8, sizeof exponent);
+    const Real x = std::ldexp(static_cast<Real>(mantissa), exponent % 16500);
+    if (std::isfinite(x)) {
+      EvalErrorFlag = false;
+      const Text<50> t = FormatNumber(x, spec);
+      Check(!t.empty());
+      FixedText(x, exponent % 60, exponent % 25);
+      RoundToDecimals(x, exponent, RoundingMode::kUp);
+    }
+  }
+
+  // Replacement with pieces of the input, the replacement holding the pattern or not.
+  const std::string_view pattern = input.substr(0, size % 4);
+  const std::string_view replacement = input.substr(size % 4, size % 7);
+  const LongText replaced = ReplaceAll(pattern, replacement, input);
+  Check(replaced.size() <= 255);
+  ParseReal(text);
+  ParseWhole(text);
+  return 0;
+}
