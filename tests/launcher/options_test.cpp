@@ -125,7 +125,7 @@ TEST(ParseOptions, OtherSwitches) {
     int value;
   };
   const XCase xs[] = {{"/x", 0},   {"/x1234", 123}, {"/x 12", 12}, {"/x  7", 7}, {"/x-50", -50},
-                      {"/x1a", 0}, {"/xab", 0},     {"/x12 ", 0}, {"/x+9", 9}};
+                      {"/x1a", 0}, {"/xab", 0},     {"/x12 ", 0},  {"/x+9", 9}};
   for (const XCase& c : xs) {
     LaunchOptions o = Parse({"", c.arg}).options;
     EXPECT_EQ(o.pointerX, c.value) << c.arg;
