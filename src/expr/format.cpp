@@ -1,9 +1,9 @@
 // Number formatting under a format spec: a fixed form, an exponent form and a default
 // scientific form, over two conversions that fix the digits every form shows.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -119,8 +119,11 @@ Digits SignificantDigits(Real x) {
   if (x == 0) return g;
   const Real a = std::fabs(x);
   if (ExactDigitsFast(a, g)) return g;
+  // Outside the fast range: the library's exact conversion, which no locale affects.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", a);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, a,
+                                     std::chars_format::scientific, kSignificant - 1);
+  *written.ptr = 0;
   g.d[0] = buffer[0];
   std::copy_n(buffer + 2, kSignificant - 1, g.d + 1);
   g.count = kSignificant;
