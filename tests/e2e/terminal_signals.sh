@@ -7,7 +7,9 @@ ulimit -c 0
 
 for sig in TERM HUP INT QUIT SEGV ABRT; do
   CURRENT="s$sig"
-  run "$CURRENT" "$WORK" "$PELMIX_TERMINAL_ECHO_BIN"
+  # A sanitizer build would report the crash itself instead of dying by the signal.
+  run "$CURRENT" "$WORK" env ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 \
+    "$PELMIX_TERMINAL_ECHO_BIN"
   wait_for "$CURRENT" "echo ready"
   kill "-$sig" "$(pid_of "$CURRENT")"
   expect_exit "$CURRENT" "$((128 + $(kill -l "$sig")))"
