@@ -178,10 +178,13 @@ void SetKeyDown(Machine& m, int keyCode, bool down) {
 void Apply(Machine& m, const InputEvent& e) {
   ++m.eventsApplied;
   switch (e.kind) {
-    case InputEvent::Kind::kPointer:
-      m.pointerX = ClampInt(e.x, 0, 639);
-      m.pointerY = ClampInt(e.y, 0, 399);
+    case InputEvent::Kind::kPointer: {
+      int x = ClampInt(e.x, 0, 639), y = ClampInt(e.y, 0, 399);
+      if (x != m.pointerX || y != m.pointerY) m.unseenPointer = true;
+      m.pointerX = x;
+      m.pointerY = y;
       break;
+    }
     case InputEvent::Kind::kButtonDown:
     case InputEvent::Kind::kButtonUp: {
       bool down = e.kind == InputEvent::Kind::kButtonDown;
@@ -233,11 +236,17 @@ void Apply(Machine& m, const InputEvent& e) {
   }
 }
 
-// Applies pending events in order. After a button event nothing more is applied until a
-// query of that button has seen it, so that a click is never lost and a press is seen where
-// the pointer was.
+bool IsButtonEvent(const InputEvent& e) {
+  return e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
+}
+
+// Applies pending events in order, as a user's input reaches a program that polls fast. After
+// a button event nothing more is applied until a query of that button has seen it, so that a
+// click is never lost; after a pointer move a button event waits until the position has been
+// read, so that a press is seen where it was made.
 void ApplyPending(Machine& m) {
   while (!m.pending.empty() && m.unseenButton < 0) {
+    if (m.unseenPointer && IsButtonEvent(m.pending.front())) return;
     InputEvent event = m.pending.front();
     m.pending.pop_front();
     Apply(m, event);
@@ -554,6 +563,7 @@ void MouseShutdown(Machine& m) {
 
 void MouseRead(Machine& m) {
   Poll(m, m.pollRecords[kQueryMouseRead], 0);
+  m.unseenPointer = false;
   m.mouseStatus.x = static_cast<std::int16_t>(m.pointerX);
   m.mouseStatus.y = static_cast<std::int16_t>(m.pointerY);
 }

@@ -127,9 +127,11 @@ struct Machine {
   bool pointerShapeSet = false;
 
   // Input not yet applied. After a button event is applied, the events after it wait until a
-  // query of that button (-1 none, 0 left, 1 right) has seen the state.
+  // query of that button (-1 none, 0 left, 1 right) has seen the state; after a pointer move,
+  // a button event waits until MouseRead has seen the new position.
   std::deque<InputEvent> pending;
   int unseenButton = -1;
+  bool unseenPointer = false;
   int eventsApplied = 0;  // counts applied events and keys read
 
   // Idle detection: what each kind of query saw last time; a query that finds nothing new

@@ -204,6 +204,26 @@ TEST(Events, PressIsSeenWhereThePointerWas) {
   EXPECT_EQ(m.mouseStatus.x, 300);
 }
 
+TEST(Events, PressAfterMoveWaitsUntilThePositionIsRead) {
+  Machine m;
+  PostEvent(m, Move(300, 250));
+  PostEvent(m, Button(1, true));
+  RightPressInfo(m);  // the move arrives first; the press waits for the position to be read
+  EXPECT_EQ(m.mouseStatus.rightDown, 0);
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 300);
+  RightPressInfo(m);
+  EXPECT_EQ(m.mouseStatus.rightDown, 1);
+  // A loop that never reads the position still gets the press.
+  PostEvent(m, Move(10, 10));
+  PostEvent(m, Button(1, false));
+  int rounds = 0;
+  do {
+    RightReleaseInfo(m);
+  } while (m.mouseStatus.rightDown && ++rounds < 10);
+  EXPECT_LT(rounds, 10);
+}
+
 TEST(Events, EventsBehindAnUnpolledButtonGoThroughWhenIdle) {
   Machine m;
   PostEvent(m, Button(1, true));
