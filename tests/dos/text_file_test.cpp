@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,13 @@ TEST_F(TextFileTest, FailedOpenAndCreateReportFalse) {
 TEST(RunTimeError, EndsTheProcessWithOneLineAndTheCode) {
   EXPECT_EXIT(RunTimeError(101), ::testing::ExitedWithCode(101), "^Runtime error 101: [^\n]+\n$");
   EXPECT_EXIT(HeapError(), ::testing::ExitedWithCode(203), "Runtime error 203");
+  // The hook (the terminal's restore) runs before the line is printed.
+  EXPECT_EXIT(
+      {
+        SetExitHook([] { std::fputs("restored\n", stderr); });
+        RunTimeError(5);
+      },
+      ::testing::ExitedWithCode(5), "^restored\nRuntime error 5: [^\n]+\n$");
 }
 
 TEST(DosErrorCode, MapsErrnos) {
