@@ -6,8 +6,20 @@ set -euo pipefail
 . "$(dirname "$0")/terminal_lib.bash"
 
 cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/"
+# Without a terminal: a clear message and exit code 1.
+if command -v setsid >/dev/null; then
+  status=0
+  msg="$(cd "$WORK" && setsid -w "$PELMIX_BIN" 'MENU\' </dev/null 2>&1)" || status=$?
+  [ "$status" = 1 ] || { echo "FAIL: without a terminal, exit $status"; exit 1; }
+  case "$msg" in
+    "pelmix: cannot open the terminal /dev/tty: "*) ;;
+    *) echo "FAIL: without a terminal: $msg"; exit 1 ;;
+  esac
+fi
+
+# Standard input and output redirected: the program talks to the terminal all the same.
 CURRENT=menu
-run menu "$WORK" "$PELMIX_BIN" 'MENU\'
+run menu "$WORK" sh -c 'exec "$0" "$1" </dev/null >/dev/null' "$PELMIX_BIN" 'MENU\'
 wait_for menu "メインメニュー"
 
 # point COLUMN ROW: moves the pointer there and waits until that row is highlighted, as a user
