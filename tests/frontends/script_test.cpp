@@ -265,6 +265,41 @@ TEST_F(ScriptRun, EndingBeforeTheScriptsLastEventsKeepsTheExitCode) {
   EXPECT_EQ(DumpRow(Read("e.txt"), 2), "ready");
 }
 
+// The real program on the demo tree: a calculator opened, a value typed, the batch chosen.
+TEST_F(ScriptRun, DrivesTheProgramThroughACalculator) {
+  std::string copy = "cp -r '" PELMIX_SOURCE_DIR "/examples/MENU' '" + dir_ + "/'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  WriteScript(
+      "move-cell 41 13\n"
+      "wait\n"
+      "move-cell 30 14\n"  // the second entry, moved to and right-clicked at once
+      "click right\n"
+      "dump-text open.txt\n"
+      "type \"7\"\n"
+      "wait\n"
+      "key RETURN\n"
+      "dump-text typed.txt\n"
+      "click right\n"
+      "wait\n"
+      "click left\n"
+      "dump-text end.txt\n");
+  std::string cmd = "cd '" + dir_ + "' && '" PELMIX_SCRIPT_BIN "' script.txt 'MENU\\DRAW\\CALC\\'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(Read("open.txt").find("《 円の直径・周長・面積 》"), std::string::npos)
+      << Read("open.txt");
+  std::string typed = Read("typed.txt");
+  EXPECT_NE(typed.find("半径  r             7"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("直径  d            14"), std::string::npos) << typed;
+  EXPECT_EQ(Read("end.txt").find("┌"), std::string::npos);  // the menu is gone
+  std::string batch = Read("jw_pro.bat");
+  std::size_t data = batch.find(":DT\r\n");
+  ASSERT_NE(data, std::string::npos) << batch;
+  std::string value = batch.substr(data + 5, batch.find("\r\n", data + 5) - data - 5);
+  EXPECT_EQ(value.substr(value.find_first_not_of(' ')), "7");  // written back, then chosen
+}
+
 // The program itself: usage, parse errors and exhaustion as exit codes.
 TEST_F(ScriptRun, ProgramExitCodes) {
   auto run = [&](const std::string& args) {
