@@ -37,8 +37,9 @@ read -r col row < <(cell_of menu "ユーティリティ")
 point "$((col + 2))" "$row"
 click menu "$((col + 2))" "$row"
 wait_for menu "«ユーティリティ»"
+# A click whose report also moves the pointer (in one read): it acts on the title it was made
+# on, not on the row highlighted before.
 read -r col row < <(cell_of menu "«ユーティリティ»")
-point "$((col + 2))" "$row"
 click menu "$((col + 2))" "$row"
 wait_for menu "«メインメニュー»"
 

@@ -65,7 +65,23 @@ void TerminalFrontEnd::Present(Machine& machine) {
   if (!out_.empty() && !WriteTerminal(out_)) TerminalLost();
 }
 
+bool TerminalFrontEnd::PostQueued(Machine& machine) {
+  bool posted = false, moved = false;
+  while (!queued_.empty()) {
+    const InputEvent& e = queued_.front();
+    const bool button =
+        e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
+    if (button && moved) break;
+    moved = moved || e.kind == InputEvent::Kind::kPointer;
+    PostEvent(machine, e);
+    queued_.pop_front();
+    posted = true;
+  }
+  return posted;
+}
+
 void TerminalFrontEnd::WaitForInput(Machine& machine) {
+  if (PostQueued(machine)) return;
   for (;;) {
     pollfd fds[2] = {{TerminalFd(), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, InputTimeout(decoder_, NowMs()));
@@ -85,14 +101,12 @@ void TerminalFrontEnd::WaitForInput(Machine& machine) {
       TerminalLost();
     }
     ExpireInput(decoder_, NowMs(), events_);
-    bool posted = false;
     for (const InputEvent& e : events_) {
       // Without a picture, clicks and keys would act on what the user cannot see.
       if (!Fits() && e.kind != InputEvent::Kind::kStop) continue;
-      PostEvent(machine, e);
-      posted = true;
+      queued_.push_back(e);
     }
-    if (posted) return;
+    if (PostQueued(machine)) return;
   }
 }
 
