@@ -569,6 +569,7 @@ void MouseRead(Machine& m) {
 }
 
 void MouseSetPosition(Machine& m, int x, int y) {
+  ApplyPending(m);  // moves made before the call do not override it
   m.pointerX = ClampInt(x, 0, 639);
   m.pointerY = ClampInt(y, 0, 399);
 }

@@ -43,6 +43,7 @@ TEST(ScriptParse, ReportsTheLineAndWhatIsWrong) {
       {"poke 1 1 \"x\" 16", "1: poke: '16' is not a number from 0 to 15"},
       {"function-keys maybe", "1: function-keys: expected on or off"},
       {"planes stripes", "1: planes: expected"},
+      {"pointer 640 0", "1: pointer: '640' is not a number from 0 to 639"},
       {"dump a b", "1: dump: expected at most 1 argument"},
       {"stop now", "1: stop: expected 0 arguments"},
       {"poke 1 1", "1: poke: expected 3 to 4 arguments"},
@@ -174,6 +175,7 @@ class ScriptRun : public ::testing::Test {
 TEST_F(ScriptRun, DumpShowsTheScreenWhenTheSystemWaits) {
   std::string script = WriteScript(
       "poke 1 1 \"host\" 2\n"
+      "pointer 100 50\n"
       "dump @/a.txt\n"
       "type \"ab\"\n"
       "key UP\n"
@@ -181,7 +183,10 @@ TEST_F(ScriptRun, DumpShowsTheScreenWhenTheSystemWaits) {
       "key RETURN\n");
   EXPECT_EQ(Run(script, &EchoKeys, {"hello"}), 7);
   std::string a = Read("a.txt");
-  EXPECT_EQ(a.rfind("== screen at line 2\ncursor 1 3 shown; window 1 1 80 25; rows 25;", 0), 0u)
+  EXPECT_EQ(a.rfind("== screen at line 3\ncursor 1 3 shown; window 1 1 80 25; rows 25; "
+                    "pointer 100 50 hidden\n",
+                    0),
+            0u)
       << a;
   EXPECT_EQ(DumpRow(a, 1), "host");
   EXPECT_EQ(DumpRow(a, 2), "hello");

@@ -107,6 +107,10 @@ class ScriptFrontEnd : public FrontEnd {
         m.cursorRow = std::min(c.b, m.windowBottom - m.windowTop + 1);
         ++m.screenVersion;
         break;
+      case Command::Kind::kPointer:
+        m.pointerX = c.a;
+        m.pointerY = c.b;
+        break;
       case Command::Kind::kFunctionKeys:
         SetFunctionKeyLine(m, c.a != 0);
         break;

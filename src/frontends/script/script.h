@@ -20,6 +20,7 @@ struct Command {
     // Host set-up: carried out when reached, without waiting.
     kPoke,           // text at (a, b) in colour c
     kCursor,         // cursor to (a, b)
+    kPointer,        // the pointer at pixel (a, b), as the host left it
     kFunctionKeys,   // a: 0 off, 1 on
     kDosVersion,     // a
     kMouseDriver,    // a: 1 per-button, 0 two-button
