@@ -66,18 +66,12 @@ void TerminalFrontEnd::Present(Machine& machine) {
 }
 
 bool TerminalFrontEnd::PostQueued(Machine& machine) {
-  bool posted = false, moved = false;
-  while (!queued_.empty()) {
-    const InputEvent& e = queued_.front();
-    const bool button =
-        e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
-    if (button && moved) break;
-    moved = moved || e.kind == InputEvent::Kind::kPointer;
-    PostEvent(machine, e);
+  const std::size_t n = EventsToPostNow(queued_);
+  for (std::size_t i = 0; i < n; ++i) {
+    PostEvent(machine, queued_.front());
     queued_.pop_front();
-    posted = true;
   }
-  return posted;
+  return n > 0;
 }
 
 void TerminalFrontEnd::WaitForInput(Machine& machine) {
