@@ -166,6 +166,10 @@ TEST(Mouse, DriverConventionsAndPointerState) {
   MouseRead(m);
   EXPECT_EQ(m.mouseStatus.x, 80);
   EXPECT_EQ(m.mouseStatus.y, 200);
+  PostEvent(m, Move(5, 5));  // made before the call: does not override it
+  MouseSetPosition(m, 80, 200);
+  MouseRead(m);
+  EXPECT_EQ(m.mouseStatus.x, 80);
   MouseSetPosition(m, -5, 1234);  // the driver keeps the pointer on the screen
   MouseRead(m);
   EXPECT_EQ(m.mouseStatus.x, 0);
