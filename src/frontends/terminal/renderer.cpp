@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "console/glyphs.h"
 
@@ -159,17 +160,24 @@ struct Unit {
   std::string glyph;
 };
 
-// The glyphs of one row of cells. A two-cell character whose right half has a glyph of its own
-// (a box character and the continuation of its arm) is two one-cell glyphs.
-int RowUnits(const Cell* row, std::array<Unit, kScreenColumns>& units) {
+// The glyphs of the cells of one row that are to be drawn (dirty). A two-cell character whose
+// right half has a glyph of its own (a box character and the continuation of its arm) is two
+// one-cell glyphs.
+int RowUnits(const Cell* row, const std::array<bool, kScreenColumns>& dirty,
+             std::array<Unit, kScreenColumns>& units) {
   int n = 0;
   for (int c = 0; c < kScreenColumns;) {
+    const Cell& cell = row[c];
+    const bool pair = cell.kind == CellKind::kLeftHalf && c + 1 < kScreenColumns &&
+                      row[c + 1].kind == CellKind::kRightHalf;
+    if (!dirty[c] && !(pair && dirty[c + 1])) {
+      c += pair ? 2 : 1;
+      continue;
+    }
     Unit& u = units[n++];
     u.column = c;
     u.width = 1;
-    const Cell& cell = row[c];
-    if (cell.kind == CellKind::kLeftHalf && c + 1 < kScreenColumns &&
-        row[c + 1].kind == CellKind::kRightHalf) {
+    if (pair && c + 1 < kScreenColumns && row[c + 1].kind == CellKind::kRightHalf) {
       u.glyph = CellGlyph(cell);
       std::string right = CellGlyph(row[c + 1]);
       if (right.empty() || (right == " " && CertainWidth(u.glyph) != 1)) {
@@ -286,6 +294,8 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
   for (int r = 0; r < kScreenRows; ++r) {
     const Cell* now = &m.cells[static_cast<std::size_t>(r) * kScreenColumns];
     Cell* shown = &s.shown[static_cast<std::size_t>(r) * kScreenColumns];
+    // Identical bytes are identical cells: most rows of most frames end here.
+    if (!full && std::memcmp(now, shown, sizeof(Cell) * kScreenColumns) == 0) continue;
     std::array<bool, kScreenColumns> dirty{};
     bool any = false;
     for (int c = 0; c < kScreenColumns; ++c) {
@@ -308,10 +318,9 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
         }
       }
     }
-    const int n = RowUnits(now, units);
+    const int n = RowUnits(now, dirty, units);
     for (int k = 0; k < n; ++k) {
       const Unit& u = units[k];
-      if (!dirty[u.column] && !(u.width == 2 && dirty[u.column + 1])) continue;
       if (s.cursorVisible && !hidden) {
         out += "\x1b[?25l";
         hidden = true;
