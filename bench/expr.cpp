@@ -180,13 +180,20 @@ std::vector<Row> MakeSheet() {
   return rows;
 }
 
+// checkNames: the caller skips building the replacement text for a name that does not occur,
+// which gives the same texts (ReplaceAll returns a text without the pattern unchanged).
+template <bool checkNames>
 void EvaluateRow(std::vector<Row>& rows, Row& row) {
   LongText e(row.expression);
-  for (const Row& other : rows) e = ReplaceAll(other.name, "(" + other.valueText + ")", e);
+  for (const Row& other : rows) {
+    if (checkNames && !Contains(e, other.name)) continue;
+    e = ReplaceAll(other.name, "(" + other.valueText + ")", e);
+  }
   const Real x = EvaluateExpression(e);
   row.valueText = FormatNumber(x, row.format);
 }
 
+template <bool checkNames>
 void BM_SheetRecalculation(benchmark::State& state) {
   std::vector<Row> rows = MakeSheet();
   long evaluations = 0;
@@ -194,7 +201,7 @@ void BM_SheetRecalculation(benchmark::State& state) {
     for (int pass = 1; pass <= 3; ++pass) {
       for (Row& row : rows) {
         if (row.isInput && pass > 1) continue;
-        EvaluateRow(rows, row);
+        EvaluateRow<checkNames>(rows, row);
         ++evaluations;
       }
     }
@@ -203,7 +210,8 @@ void BM_SheetRecalculation(benchmark::State& state) {
   state.counters["evaluations"] =
       benchmark::Counter(static_cast<double>(evaluations) / state.iterations());
 }
-BENCHMARK(BM_SheetRecalculation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetRecalculation<false>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetRecalculation<true>)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pelmix

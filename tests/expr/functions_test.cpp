@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "expr/expr.h"
 #include "expr/expr_test_util.h"
@@ -71,9 +72,13 @@ TEST(ApplyFunction, EdgeCases) {
 }
 
 TEST(ApplyFunction, AnglesAboveOneTurnLoseWholeTurns) {
-  EXPECT_EQ(EvaluateExpression("sin(400)"), EvaluateExpression("sin(40)"));
-  EXPECT_EQ(EvaluateExpression("cos(200)"), EvaluateExpression("cos(160)"));
-  EXPECT_EQ(EvaluateExpression("tan(405)"), EvaluateExpression("tan(45)"));
+  const std::pair<const char*, const char*> same[] = {
+      {"sin(400)", "sin(40)"}, {"cos(200)", "cos(160)"}, {"tan(405)", "tan(45)"}};
+  for (const auto& [text, reference] : same) {
+    const long double value = EvaluateExpression(text);
+    EXPECT_FALSE(EvalErrorFlag) << text;
+    EXPECT_EQ(value, EvaluateExpression(reference)) << text;
+  }
   // Below -360 nothing is reduced; tan(-90) is not caught and stays finite.
   const long double t = EvaluateExpression("tan(-90)");
   EXPECT_FALSE(EvalErrorFlag);

@@ -1,12 +1,24 @@
 #!/bin/bash
 # Builds and runs the expression fuzz target (not part of the normal test run).
 # Usage: tests/fuzz/run.sh [seconds] [work directory]
+#        tests/fuzz/run.sh coverage [work directory]   (line coverage of the corpus found so far)
 set -euo pipefail
 seconds=${1:-300}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=${2:-$root/build-fuzz}
 mkdir -p "$work/corpus"
+
+if [ "$seconds" = coverage ]; then
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer -fprofile-instr-generate -fcoverage-mapping \
+    -I"$root/src" "$here/expr_fuzz.cpp" "$root"/src/expr/*.cpp -o "$work/expr_fuzz_coverage"
+  LLVM_PROFILE_FILE="$work/expr.profraw" "$work/expr_fuzz_coverage" -runs=0 "$work/corpus" \
+    >/dev/null 2>&1
+  llvm-profdata merge -sparse "$work/expr.profraw" -o "$work/expr.profdata"
+  llvm-cov report "$work/expr_fuzz_coverage" -instr-profile="$work/expr.profdata" \
+    "$root"/src/expr/*.cpp
+  exit 0
+fi
 
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" "$here/expr_fuzz.cpp" "$root"/src/expr/*.cpp -o "$work/expr_fuzz"
