@@ -1,6 +1,7 @@
 // Number formatting under a format spec: a fixed form, an exponent form and a default
 // scientific form, over two conversions that fix the digits every form shows.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,11 +25,13 @@ constexpr Real kFixedLimit = 1e18L;
 
 constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
 
-constexpr std::uint64_t PowerOfFive(int n) {
-  std::uint64_t p = 1;
-  for (int i = 0; i < n; ++i) p *= 5;
+// 5^0 to 5^27, the powers that fit 63 bits.
+constexpr auto kPowersOfFive = [] {
+  std::array<std::uint64_t, 28> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
   return p;
-}
+}();
 
 // The first 18 significant digits of a value and its decimal exponent (x = d1.d2d3... * 10^e);
 // no digits for 0. Positions past the digits read as "0".
@@ -80,12 +83,12 @@ bool ExactDigitsFast(Real a, Digits& g) {
     n = static_cast<Wide>(m) << -j;
     scale = 0;
   } else if (j <= 27) {
-    n = static_cast<Wide>(m) * PowerOfFive(j);  // exact: a * 10^j is whole
+    n = static_cast<Wide>(m) * kPowersOfFive[j];  // exact: a * 10^j is whole
     scale = j;
   } else {
     const int shift = j - 27;
     if (shift >= 128) return false;
-    const Wide product = static_cast<Wide>(m) * PowerOfFive(27);
+    const Wide product = static_cast<Wide>(m) * kPowersOfFive[27];
     n = product >> shift;
     sticky = (product & ((static_cast<Wide>(1) << shift) - 1)) != 0;
     scale = 27;
