@@ -118,6 +118,18 @@ void BM_FormatNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatNumber);
 
+// Typical sheet values and formats, without the extremes of the table above.
+void BM_FormatNumberTypical(benchmark::State& state) {
+  const FormatInput typical[] = {{1234.5678L, "F10.2"}, {1234567.891L, "F12,2"}, {0.0825L, "F6.4"},
+                                 {12345.678L, "E3"},    {-99.5L, "F8.1-"},       {1.0L / 3, "F"}};
+  EvalErrorFlag = false;
+  for (auto _ : state) {
+    for (const auto& f : typical) benchmark::DoNotOptimize(FormatNumber(f.value, f.spec));
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(typical));
+}
+BENCHMARK(BM_FormatNumberTypical);
+
 // 255-byte texts: a name that occurs six times, and one that does not occur.
 std::string SheetText() {
   std::string t;
