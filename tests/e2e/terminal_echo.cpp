@@ -1,8 +1,8 @@
 // A small program for the terminal's whole-program tests: it runs the terminal front end over
 // the console operations and shows on screen what arrives. Row 1: "echo ready"; row 3: the
-// last key codes read ("K61" a byte, "S3A" a special key); row 5: the pointer's cell and the
-// buttons; row 7: a count of clicks. "q" ends it with exit code 0; STOP ends it as it would
-// end the system.
+// last key codes read ("K61" a byte, "S3A" a special key); row 5: the pointer's cell, the
+// buttons and a count of presses; row 9: Shift-JIS text. "q" ends it with exit code 0, "E" with
+// a run-time error (101); STOP ends it as it would end the system.
 #include <cstdio>
 #include <string>
 
@@ -53,6 +53,7 @@ int main() {
       } else {
         std::snprintf(buf, sizeof buf, "K%02X", k);
       }
+      if (k == 'E') RunTimeError(101);
       if (k == 'q') {
         m.frontEnd = nullptr;
         frontEnd.Stop();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The terminal is given back on every way out: signals that end the program, a crash, abort;
+# The terminal is given back on every way out: signals that end the program, a crash, abort, a
+# run-time error;
 # a suspended program gives it back and takes it again when continued.
 set -euo pipefail
 . "$(dirname "$0")/terminal_lib.bash"
@@ -15,6 +16,15 @@ for sig in TERM HUP INT QUIT SEGV ABRT; do
   expect_exit "$CURRENT" "$((128 + $(kill -l "$sig")))"
   expect_restored "$CURRENT"
 done
+
+# A run-time error: the terminal is given back before its message is printed.
+CURRENT=error
+run error "$WORK" "$PELMIX_TERMINAL_ECHO_BIN"
+wait_for error "echo ready"
+T send-keys -t error -l 'E'
+expect_exit error 101
+expect_restored error
+screen error | grep -qF "Runtime error 101: disk write error" || fail "no error message"
 
 # Suspend and continue: the main screen while stopped, the picture redrawn afterwards.
 CURRENT=stop
