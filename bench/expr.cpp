@@ -156,8 +156,9 @@ void BM_ReplaceAllStripZeros(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllStripZeros);
 
-// A 100-row sheet at its worst: every computed row refers to ten other rows, so every text grows
-// to the 255-byte cut, and each evaluation makes 100 replacements. Ten input rows are evaluated
+// A 100-row sheet at its worst: every computed row refers to eleven other rows, so its text grows
+// close to the 255-byte cut (one name more and texts are cut inside a group), and each
+// evaluation makes 100 replacements. Ten input rows are evaluated
 // once, ninety computed rows three times: 280 row evaluations per recalculation.
 struct Row {
   std::string name;
@@ -166,6 +167,10 @@ struct Row {
   Text<25> valueText;
   bool isInput;
 };
+
+// Enough names that the texts after replacement come close to the 255-byte cut without being cut
+// inside a group.
+constexpr int kNamesPerRow = 11;
 
 std::vector<Row> MakeSheet() {
   std::vector<Row> rows;
@@ -180,7 +185,7 @@ std::vector<Row> MakeSheet() {
       r.valueText = std::to_string(1000 + 37 * i) + ".25";
     } else {
       std::string e;
-      for (int k = 1; k <= 10 && e.size() < 90; ++k) {
+      for (int k = 1; k <= kNamesPerRow && e.size() < 90; ++k) {
         const Row& ref = rows[(i * 7 + k * 13) % i];
         e += (k == 1 ? "" : (k % 3 == 0 ? "*" : k % 3 == 1 ? "+" : "-")) + ref.name;
       }
@@ -192,6 +197,8 @@ std::vector<Row> MakeSheet() {
   return rows;
 }
 
+long textBytes = 0;  // summed over the evaluations, to report the mean text length
+
 // checkNames: the caller skips building the replacement text for a name that does not occur,
 // which gives the same texts (ReplaceAll returns a text without the pattern unchanged).
 template <bool checkNames>
@@ -201,6 +208,7 @@ void EvaluateRow(std::vector<Row>& rows, Row& row) {
     if (checkNames && !Contains(e, other.name)) continue;
     e = ReplaceAll(other.name, "(" + other.valueText + ")", e);
   }
+  textBytes += static_cast<long>(e.size());
   const Real x = EvaluateExpression(e);
   row.valueText = FormatNumber(x, row.format);
 }
@@ -209,18 +217,24 @@ template <bool checkNames>
 void BM_SheetRecalculation(benchmark::State& state) {
   std::vector<Row> rows = MakeSheet();
   long evaluations = 0;
+  long failed = 0;
+  textBytes = 0;
   for (auto _ : state) {
     for (int pass = 1; pass <= 3; ++pass) {
       for (Row& row : rows) {
         if (row.isInput && pass > 1) continue;
         EvaluateRow<checkNames>(rows, row);
         ++evaluations;
+        failed += EvalErrorFlag;
       }
     }
     benchmark::ClobberMemory();
   }
   state.counters["evaluations"] =
       benchmark::Counter(static_cast<double>(evaluations) / state.iterations());
+  // Rows that failed (a text cut inside a group, or an error spread from a failed row).
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(textBytes) / evaluations);
+  state.counters["failed"] = benchmark::Counter(static_cast<double>(failed) / state.iterations());
 }
 BENCHMARK(BM_SheetRecalculation<false>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SheetRecalculation<true>)->Unit(benchmark::kMicrosecond);
