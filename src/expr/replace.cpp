@@ -32,11 +32,17 @@ std::size_t FindPattern(std::string_view text, std::string_view pattern, std::si
   if (n == 0 || n > text.size() || from > text.size() - n) return std::string_view::npos;
   const char* h = text.data();
   const std::size_t lastStart = text.size() - n;  // the last position an occurrence can take
-  // The library's scan for the first byte is the quickest test for the common case in which
-  // the pattern does not occur, and it skips the bytes before the first candidate.
+  // The library's scans for the first byte, and then for the last byte where it can close an
+  // occurrence, are the quickest tests for the common case in which the pattern does not occur;
+  // no occurrence starts before either bound.
   const void* firstHit = std::memchr(h + from, pattern[0], lastStart + 1 - from);
   if (firstHit == nullptr) return std::string_view::npos;
   std::size_t i = static_cast<std::size_t>(static_cast<const char*>(firstHit) - h);
+  if (n > 1) {
+    const void* lastHit = std::memchr(h + i + n - 1, pattern[n - 1], lastStart + 1 - i);
+    if (lastHit == nullptr) return std::string_view::npos;
+    i = static_cast<std::size_t>(static_cast<const char*>(lastHit) - h) - (n - 1);
+  }
   // Candidates are the positions whose first and last bytes match, sixteen at a time.
   const std::uint64_t first = 0x0101010101010101ULL * static_cast<std::uint8_t>(pattern[0]);
   const std::uint64_t last = 0x0101010101010101ULL * static_cast<std::uint8_t>(pattern[n - 1]);
