@@ -44,20 +44,6 @@ constexpr char kRightArms[] =
     "LLHHLLLLHLHHHLHH";  // 253C-254B
 static_assert(sizeof(kRightArms) - 1 == 0x4C);
 
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 // A double-byte code through the host's CP932 conversion, "" when it has none. Each code is
 // converted once.
@@ -103,6 +89,21 @@ std::string DoubleGlyph(std::uint8_t lead, std::uint8_t trail, bool oneCell) {
 }
 
 }  // namespace
+
+std::string Utf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
 
 bool IsWideGlyph(const std::string& utf8) { return IsWideCodePoint(FirstCodePoint(utf8)); }
 

@@ -64,21 +64,6 @@ bool IsWideCodePoint(long cp) {
          (cp >= 0xFFE0 && cp <= 0xFFE6);
 }
 
-std::string Utf8(long cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // A one-column stand-in for a wide glyph that the PC-9801 draws in one cell (NEC's kana that
 // Unicode has only in full width, the brackets of row 11, the one-byte kanji); a wide glyph
 // there would push the rest of the row aside.
