@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/screen_bytes.h"
 
 namespace pelmix::testing {
 
@@ -45,26 +46,5 @@ class Observer : public FrontEnd {
   std::vector<std::vector<InputEvent>> batches_;
   std::size_t next_ = 0;
 };
-
-// The bytes that absolute row `row` shows from column `from` to column `to`.
-inline std::string ScreenBytes(const Machine& m, int row, int from, int to) {
-  std::string s;
-  for (int c = from; c <= to; ++c) {
-    const Cell& cell = CellAt(m, c, row);
-    switch (cell.kind) {
-      case CellKind::kSingle:
-        s.push_back(static_cast<char>(cell.lead));
-        break;
-      case CellKind::kNarrowPair:
-      case CellKind::kLeftHalf:
-        s.push_back(static_cast<char>(cell.lead));
-        s.push_back(static_cast<char>(cell.trail));
-        break;
-      case CellKind::kRightHalf:
-        break;
-    }
-  }
-  return s;
-}
 
 }  // namespace pelmix::testing

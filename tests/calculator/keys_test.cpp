@@ -115,8 +115,8 @@ TEST_F(CalcKeysTest, EditsStartFromTheKeyOrTheCurrentValue) {
 TEST_F(CalcKeysTest, TypedValueChangesTheComputedRowsOnTheScreen) {
   Press(KeyEvent('9'), {{KeyEvent(kReturn)}});
   EXPECT_EQ(Value(3), "15");
-  EXPECT_EQ(testing::ScreenBytes(m, 3, 17, 19), "9  ");
-  EXPECT_EQ(testing::ScreenBytes(m, 4, 17, 19), "15 ");
+  EXPECT_EQ(testing::RowBytes(m, 3, 17, 19), "9  ");
+  EXPECT_EQ(testing::RowBytes(m, 4, 17, 19), "15 ");
   EXPECT_FALSE(CellAt(m, 17, 3).attr.reverse);  // the edit's reverse video is drawn over
 }
 

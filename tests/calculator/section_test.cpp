@@ -401,7 +401,7 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
   EXPECT_EQ(ReadFile(Batch()), Dos(WithData(head, {"5", "3"})));
   // The screen showed T = 5 * 3 at its place before ESC.
-  EXPECT_EQ(testing::ScreenBytes(typing.seen.back(), 4, 23, 24), "15");
+  EXPECT_EQ(testing::RowBytes(typing.seen.back(), 4, 23, 24), "15");
 
   // A note is shown and closed, never written.
   const std::string note = Dos({"@echo off", ":COMENT", "a note", ":END"});

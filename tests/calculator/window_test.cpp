@@ -12,7 +12,7 @@ namespace {
 using testing::KeyEvent;
 using testing::Observer;
 using testing::RightButton;
-using testing::ScreenBytes;
+using testing::RowBytes;
 
 const std::vector<InputEvent> kRightClick = {RightButton(true), RightButton(false)};
 
@@ -83,14 +83,14 @@ TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
   EXPECT_EQ(s.windowTop, 2);
   EXPECT_EQ(s.windowRight, 28);
   EXPECT_EQ(s.windowBottom, 5);
-  EXPECT_EQ(ScreenBytes(s, 2, 16, 28), "\x86\x4F\x81\x73 Note \x81\x74\x86\x53 ");
-  EXPECT_EQ(ScreenBytes(s, 3, 16, 28),
+  EXPECT_EQ(RowBytes(s, 2, 16, 28), "\x86\x4F\x81\x73 Note \x81\x74\x86\x53 ");
+  EXPECT_EQ(RowBytes(s, 3, 16, 28),
             "\x86\x45"
             "abc       \x86\x45 ");
-  EXPECT_EQ(ScreenBytes(s, 4, 16, 28),
+  EXPECT_EQ(RowBytes(s, 4, 16, 28),
             "\x86\x45"
             "de        \x86\x45 ");
-  EXPECT_EQ(ScreenBytes(s, 5, 16, 28),
+  EXPECT_EQ(RowBytes(s, 5, 16, 28),
             "\x86\x57\x86\x43\x86\x43\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
   EXPECT_EQ(CellAt(s, 16, 3).attr.colour, 5);   // frame
   EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 14);  // note text
@@ -99,7 +99,7 @@ TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
   EXPECT_FALSE(s.cursorShown);                 // only a calculator shows the cursor
 
   // Closed: the text under it is blank, the whole screen is the window again.
-  EXPECT_EQ(ScreenBytes(m, 3, 16, 28), std::string(13, ' '));
+  EXPECT_EQ(RowBytes(m, 3, 16, 28), std::string(13, ' '));
   EXPECT_EQ(m.windowTop, 1);
   EXPECT_EQ(m.windowBottom, 25);
   EXPECT_FALSE(m.cursorShown);
@@ -112,10 +112,10 @@ TEST_F(SectionWindowTest, OpensBelowTheCursorRowWithinTheScreen) {
   const Machine& s = Seen(0);
   EXPECT_EQ(s.windowTop, 18);
   EXPECT_EQ(s.windowBottom, 24);
-  EXPECT_EQ(ScreenBytes(s, 18, 16, 16), "\x86\x4F");
-  EXPECT_EQ(ScreenBytes(s, 24, 16, 16), "\x86\x57");
-  EXPECT_EQ(ScreenBytes(s, 17, 16, 16), " ");
-  EXPECT_EQ(ScreenBytes(s, 25, 16, 16), " ");
+  EXPECT_EQ(RowBytes(s, 18, 16, 16), "\x86\x4F");
+  EXPECT_EQ(RowBytes(s, 24, 16, 16), "\x86\x57");
+  EXPECT_EQ(RowBytes(s, 17, 16, 16), " ");
+  EXPECT_EQ(RowBytes(s, 25, 16, 16), " ");
 }
 
 TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
@@ -126,8 +126,8 @@ TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
   EXPECT_EQ(s.windowBottom, 3);
   // The narrowest window still holds its bottom line: W = 8.
   EXPECT_EQ(s.windowRight, 16 + 8 + 2);
-  EXPECT_EQ(ScreenBytes(s, 3, 16, 26), "\x86\x57\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
-  EXPECT_EQ(ScreenBytes(s, 2, 16, 26), "\x86\x4F\x81\x73  \x81\x74\x86\x43\x86\x43\x86\x53 ");
+  EXPECT_EQ(RowBytes(s, 3, 16, 26), "\x86\x57\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
+  EXPECT_EQ(RowBytes(s, 2, 16, 26), "\x86\x4F\x81\x73  \x81\x74\x86\x43\x86\x43\x86\x53 ");
 }
 
 TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
@@ -139,14 +139,14 @@ TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
   Run({kRightClick});
   const Machine& s = Seen(0);
   // W = 14 (the longest line); window columns 16 .. 32. Three blanks cover each name.
-  EXPECT_EQ(ScreenBytes(s, 3, 17, 23), "12  yen");
+  EXPECT_EQ(RowBytes(s, 3, 17, 23), "12  yen");
   EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 15);  // input value
   EXPECT_EQ(CellAt(s, 21, 3).attr.colour, 14);
-  EXPECT_EQ(ScreenBytes(s, 4, 17, 21), "x 24 ");
+  EXPECT_EQ(RowBytes(s, 4, 17, 21), "x 24 ");
   EXPECT_EQ(CellAt(s, 19, 4).attr.colour, 14);  // computed value
   // Values are not clipped: Z's value runs on over the frame and wraps onto the next row.
-  EXPECT_EQ(ScreenBytes(s, 5, 30, 32), "0.2");
-  EXPECT_EQ(ScreenBytes(s, 6, 16, 17), "5<");
+  EXPECT_EQ(RowBytes(s, 5, 30, 32), "0.2");
+  EXPECT_EQ(RowBytes(s, 6, 16, 17), "5<");
   EXPECT_TRUE(s.cursorShown);
   EXPECT_EQ(s.cursorColumn, 2);
   EXPECT_EQ(s.cursorRow, 2);
@@ -158,7 +158,7 @@ TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   AddRow("B", "B", "7", true);
   Run({kRightClick});
   const Machine& s = Seen(0);
-  EXPECT_EQ(ScreenBytes(s, 3, 16, 20),
+  EXPECT_EQ(RowBytes(s, 3, 16, 20),
             "\x86\x45"
             "7  s");
   EXPECT_EQ(CellAt(s, 17, 4).attr.colour, 5);
@@ -194,7 +194,7 @@ TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
   PostEvent(m, RightButton(true));
   Run({{RightButton(false)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
-  EXPECT_EQ(ScreenBytes(Seen(1), 2, 16, 16), "\x86\x4F");
+  EXPECT_EQ(RowBytes(Seen(1), 2, 16, 16), "\x86\x4F");
 }
 
 TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
@@ -217,7 +217,7 @@ TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
   Run({{KeyEvent('5')}, kRightClick, {KeyEvent(0x0D)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_EQ(state.sheet.Row(1).valueText, "5");
-  EXPECT_EQ(ScreenBytes(Seen(3), 3, 17, 17), "5");
+  EXPECT_EQ(RowBytes(Seen(3), 3, 17, 17), "5");
 
   // A button still held when the edit ends closes the window.
   Note({"A"}, "", true);

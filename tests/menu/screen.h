@@ -4,29 +4,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "support/screen_bytes.h"
 
 namespace pelmix::testing {
-
-// The bytes that the cells of one row show from column first to last: a two-cell character
-// counts once, at its left half.
-inline std::string RowBytes(const Machine& m, int row, int first, int last) {
-  std::string s;
-  for (int c = first; c <= last; ++c) {
-    const Cell& cell = CellAt(m, c, row);
-    switch (cell.kind) {
-      case CellKind::kSingle:
-        s.push_back(static_cast<char>(cell.lead));
-        break;
-      case CellKind::kNarrowPair:
-      case CellKind::kLeftHalf:
-        s.push_back(static_cast<char>(cell.lead));
-        s.push_back(static_cast<char>(cell.trail));
-        break;
-      case CellKind::kRightHalf:
-        break;
-    }
-  }
-  return s;
-}
 
 }  // namespace pelmix::testing
