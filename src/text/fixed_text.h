@@ -70,7 +70,9 @@ class Text {
   constexpr void SetSize(std::size_t n) { length_ = static_cast<std::uint8_t>(std::min(n, N)); }
 
   // Byte at 1-based position p (1 <= p <= size()).
-  constexpr std::uint8_t At(std::size_t p) const { return static_cast<std::uint8_t>(bytes_[p - 1]); }
+  constexpr std::uint8_t At(std::size_t p) const {
+    return static_cast<std::uint8_t>(bytes_[p - 1]);
+  }
   constexpr void SetAt(std::size_t p, std::uint8_t b) { bytes_[p - 1] = static_cast<char>(b); }
   // Byte at 0-based index i.
   constexpr std::uint8_t operator[](std::size_t i) const {
@@ -88,7 +90,9 @@ class Text {
 
  private:
   std::uint8_t length_ = 0;
-  char bytes_[N] = {};
+  // Only the first length_ bytes are ever read; filling the rest on every construction was
+  // the largest cost of building intermediate texts.
+  char bytes_[N];
 };
 
 // A concatenation is a text of at most 255 bytes, as the system's intermediate results are;
