@@ -17,6 +17,9 @@ extern bool EvalErrorFlag;
 inline constexpr std::string_view kErrorMarker = "\xB4\xD7\xB0";
 
 LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text);
+// The same as text = ReplaceAll(pattern, replacement, text), without copying the text;
+// false when the pattern does not occur (text unchanged).
+bool ReplaceAllIn(LongText& text, std::string_view pattern, std::string_view replacement);
 Real ParseReal(std::string_view text);
 std::int16_t ParseWhole(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -64,13 +65,12 @@ std::size_t FindPattern(std::string_view text, std::string_view pattern, std::si
   return std::string_view::npos;
 }
 
-LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text) {
-  text = text.substr(0, kMaxText);
-  pattern = pattern.substr(0, kMaxText);
-  replacement = replacement.substr(0, kMaxText);
-  std::size_t at = FindPattern(text, pattern, 0);
-  if (at == std::string_view::npos) return LongText(text);
+namespace {
 
+// Replaces every occurrence of pattern in the size bytes at w (room for kMaxText), the first
+// being at `at`; size is updated. Neither pattern nor replacement may lie in w.
+void ReplaceFrom(char* w, std::size_t& size, std::size_t at, std::string_view pattern,
+                 std::string_view replacement) {
   // When the replacement holds the pattern, searching again from the first byte would never
   // end; the search then goes on after the bytes just inserted, so an inserted text is never
   // searched again. Otherwise every search restarts at the first byte, so that an occurrence
@@ -78,9 +78,6 @@ LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std:
   // byte that such an occurrence can take gives the same result without rescanning.
   const bool replacementHoldsPattern =
       FindPattern(replacement, pattern, 0) != std::string_view::npos;
-  char w[kMaxText];
-  std::size_t size = text.size();
-  std::memcpy(w, text.data(), size);
 
   // Without the pattern in the replacement every text seen so far has ended well before this
   // many replacements; the bound only keeps an unforeseen cycle from running forever.
@@ -104,8 +101,46 @@ LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std:
     }
     at = FindPattern(std::string_view(w, size), pattern, from);
   }
+}
+
+bool Overlaps(std::string_view s, const char* from, std::size_t n) {
+  const std::less<const char*> before;
+  return !s.empty() && before(s.data(), from + n) && before(from, s.data() + s.size());
+}
+
+}  // namespace
+
+LongText ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text) {
+  text = text.substr(0, kMaxText);
+  pattern = pattern.substr(0, kMaxText);
+  replacement = replacement.substr(0, kMaxText);
+  const std::size_t at = FindPattern(text, pattern, 0);
+  if (at == std::string_view::npos) return LongText(text);
+
+  char w[kMaxText];
+  std::size_t size = text.size();
+  std::memcpy(w, text.data(), size);
+  ReplaceFrom(w, size, at, pattern, replacement);
   if (size == 0) return LongText(text);
   return LongText(std::string_view(w, size));
+}
+
+bool ReplaceAllIn(LongText& text, std::string_view pattern, std::string_view replacement) {
+  pattern = pattern.substr(0, kMaxText);
+  replacement = replacement.substr(0, kMaxText);
+  const std::size_t at = FindPattern(text.view(), pattern, 0);
+  if (at == std::string_view::npos) return false;
+  // An empty result gives back the text as it was, and texts lying in the one being changed
+  // would be overwritten: both take the copying path.
+  if (replacement.empty() || Overlaps(pattern, text.data(), kMaxText) ||
+      Overlaps(replacement, text.data(), kMaxText)) {
+    text = ReplaceAll(pattern, replacement, text.view());
+    return true;
+  }
+  std::size_t size = text.size();
+  ReplaceFrom(text.data(), size, at, pattern, replacement);
+  text.SetSize(size);
+  return true;
 }
 
 namespace {

@@ -45,6 +45,31 @@ TEST(RandomInput, ReplaceAllMatchesThePlainLoop) {
   }
 }
 
+TEST(RandomInput, ReplaceAllInMatchesReplaceAll) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 5000; ++i) {
+    // Replacements holding the pattern, empty ones and results cut at 255 bytes included.
+    const std::string pattern = RandomText(random, "ab0 ", 3);
+    const std::string replacement = RandomText(random, "ab0 ", i % 7 == 0 ? 90 : 4);
+    const LongText text(RandomText(random, "ab0 ", i % 10 == 0 ? 255 : 40));
+    const LongText expected = ReplaceAll(pattern, replacement, text);
+    LongText changed = text;
+    const bool found = ReplaceAllIn(changed, pattern, replacement);
+    ASSERT_EQ(changed.str(), expected.str())
+        << "'" << pattern << "' -> '" << replacement << "' in '" << text.str() << "'";
+    ASSERT_EQ(found, FindPattern(text, pattern, 0) != std::string_view::npos);
+  }
+}
+
+TEST(ReplaceAllIn, PatternAndReplacementMayLieInTheText) {
+  LongText text = "ab+b";
+  ReplaceAllIn(text, text.view().substr(3, 1), text.view().substr(0, 2));
+  EXPECT_EQ(text.str(), "aab+ab");
+  text = "xyz";
+  ReplaceAllIn(text, text.view(), text.view().substr(1));
+  EXPECT_EQ(text.str(), "yz");
+}
+
 TEST(RandomInput, FindPatternMatchesTheLibrarySearch) {
   std::mt19937 random(3);
   for (int i = 0; i < 20000; ++i) {
