@@ -74,6 +74,51 @@ void BM_Recalculate100Rows(benchmark::State& bench) {
 BENCHMARK(BM_Recalculate100Rows)->Unit(benchmark::kMicrosecond);
 
 // One digit typed into a field of 20 bytes: only the field is drawn again.
+// The sheet at its worst for the replacements: ten input rows and ninety computed rows, each
+// naming eleven rows, so that its text comes close to the 255-byte cut without being cut inside
+// a group; all 100 names share their first byte. 280 row evaluations per recalculation, each
+// going through all 100 names.
+void BuildNearCutSheet(ValueSheet& s) {
+  s = ValueSheet{};
+  const char* formats[] = {"F12,2", "F10.3", "E5", "f8.2", ""};
+  auto name = [](int i) {
+    return std::string("Q") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26);
+  };
+  for (int i = 0; i < kMaxSheetRows; ++i) {
+    SheetRow& r = s.Row(i + 1);
+    r.name = name(i);
+    r.isInput = i < 10;
+    r.format = formats[i % 5];
+    if (r.isInput) {
+      r.expression = name(i);
+      r.valueText = std::to_string(1000 + 37 * i) + ".25";
+    } else {
+      std::string e;
+      for (int k = 1; k <= 11 && e.size() < 90; ++k)
+        e += (k == 1 ? ""
+                     : (k % 3 == 0   ? "*"
+                        : k % 3 == 1 ? "+"
+                                     : "-")) +
+             name((i * 7 + k * 13) % i);
+      r.expression = "(" + e.substr(0, 96) + ")/3";
+      r.valueText = "0";
+    }
+    r.initialText = r.valueText;
+  }
+  s.rowCount = kMaxSheetRows;
+  s.inputCount = 10;
+}
+
+void BM_RecalculateNearCut100Rows(benchmark::State& bench) {
+  CalculatorState state;
+  BuildNearCutSheet(state.sheet);
+  for (auto _ : bench) {
+    Recalculate(state.sheet);
+    benchmark::DoNotOptimize(state.sheet.Row(100).valueText.data());
+  }
+}
+BENCHMARK(BM_RecalculateNearCut100Rows)->Unit(benchmark::kMicrosecond);
+
 void BM_TypeDigit(benchmark::State& bench) {
   Machine m;
   ConsoleStartup(m);

@@ -1,4 +1,6 @@
 // The value sheet: recalculation, the calculator's keys and the moves between input rows.
+#include <bitset>
+
 #include "calculator/calculator.h"
 #include "expr/expr.h"
 #include "text/line_input.h"
@@ -70,14 +72,70 @@ void RecalculateAndShow(SectionContext& c) {
   PlaceCursorOnRow(c, c.state.sheet.currentRow);
 }
 
+constexpr std::size_t kValueTextCapacity = decltype(SheetRow::valueText)::kCapacity;
+
+// What a row's text may hold while its names are replaced: a quick test that rules out most
+// names without searching the text. It may let through a name that does not occur (the search
+// then finds nothing), never the other way round.
+class NameFilter {
+ public:
+  explicit NameFilter(std::string_view text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      bytes_.set(Byte(text[k]));
+      if (k > 0) pairs_.set(PairKey(text[k - 1], text[k]));
+    }
+  }
+
+  // After replacements by r the text holds only bytes and pairs it held before, those of r,
+  // and the pairs that r's first byte closes and its last byte opens (at either end of each
+  // place it went, or of a part of it that was cut).
+  void AddInserted(std::string_view r) {
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      bytes_.set(Byte(r[k]));
+      if (k > 0) pairs_.set(PairKey(r[k - 1], r[k]));
+    }
+    if (!r.empty()) {
+      anyBefore_.set(Byte(r.front()));
+      anyAfter_.set(Byte(r.back()));
+    }
+  }
+
+  bool MayHold(std::string_view name) const {
+    if (name.empty()) return false;  // an empty name never occurs
+    if (name.size() == 1) return bytes_.test(Byte(name[0]));
+    for (std::size_t k = 1; k < name.size(); ++k) {
+      if (!pairs_.test(PairKey(name[k - 1], name[k])) && !anyAfter_.test(Byte(name[k - 1])) &&
+          !anyBefore_.test(Byte(name[k])))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  static std::size_t Byte(char c) { return static_cast<std::uint8_t>(c); }
+  // Pairs share bits; a shared bit only lets more names through to the search.
+  static std::size_t PairKey(char a, char b) { return (Byte(a) << 4) ^ Byte(b); }
+
+  std::bitset<256> bytes_;
+  std::bitset<4096> pairs_;
+  std::bitset<256> anyBefore_;  // b: any byte may stand before b
+  std::bitset<256> anyAfter_;   // a: any byte may follow a
+};
+
 }  // namespace
 
 void EvaluateRow(ValueSheet& sheet, int i) {
   SheetRow& row = sheet.Row(i);
   LongText e = row.expression;
+  NameFilter filter(e.view());
   for (int j = 1; j <= sheet.rowCount; ++j) {
     const SheetRow& named = sheet.Row(j);
-    e = ReplaceAll(named.name.view(), ("(" + named.valueText + ")").view(), e.view());
+    // Replacing a name that does not occur leaves the text as it is.
+    if (!filter.MayHold(named.name.view())) continue;
+    Text<kValueTextCapacity + 2> replacement = "(";
+    replacement += named.valueText;
+    replacement += ')';
+    if (ReplaceAllIn(e, named.name.view(), replacement.view())) filter.AddInserted(replacement);
   }
   Real x = EvaluateExpression(e.view());
   row.valueText = FormatNumber(x, row.format.view());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,61 @@ ValueSheet Grid() {
                     {"J", "J", "F", "1", 8, 8},
                     {"G", "G", "F", "1", 30, 5}},
                    8);
+}
+
+// Row evaluation written plainly: every row's name replaced in turn, whether it occurs or not.
+void PlainEvaluateRow(ValueSheet& sheet, int i) {
+  SheetRow& row = sheet.Row(i);
+  LongText e = row.expression;
+  for (int j = 1; j <= sheet.rowCount; ++j) {
+    const SheetRow& named = sheet.Row(j);
+    e = ReplaceAll(named.name.view(), ("(" + named.valueText + ")").view(), e.view());
+  }
+  row.valueText = FormatNumber(EvaluateExpression(e.view()), row.format.view());
+  row.hasError = EvalErrorFlag;
+}
+
+void PlainRecalculate(ValueSheet& sheet) {
+  for (int i = 1; i <= sheet.rowCount; ++i) PlainEvaluateRow(sheet, i);
+  for (int i = sheet.rowCount; i > sheet.inputCount; --i) PlainEvaluateRow(sheet, i);
+  for (int i = sheet.inputCount + 1; i <= sheet.rowCount; ++i) PlainEvaluateRow(sheet, i);
+}
+
+std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
+  std::uniform_int_distribution<std::size_t> length(0, maxLength);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string s(length(random), ' ');
+  for (char& c : s) c = alphabet[pick(random)];
+  return s;
+}
+
+// Names made of the bytes that values, parentheses and operators bring into a text, so that
+// replacements form new occurrences, also across the parentheses put around a value.
+TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
+  std::mt19937 random(5);
+  const std::string nameBytes = "AB1(0.)E-\xB4\xB0";
+  const char* formats[] = {"", "F8.2", "E3", "F6,1", "F4"};
+  for (int sheetNo = 0; sheetNo < 300; ++sheetNo) {
+    std::vector<RowDef> defs(1 + random() % 30);
+    for (RowDef& d : defs) {
+      d.name = RandomText(random, nameBytes, 3);
+      for (int k = 0; k < 1 + static_cast<int>(random() % 6); ++k)
+        d.expression += (k == 0 ? "" : "+") + RandomText(random, nameBytes + "*/2", 4);
+      d.format = formats[random() % 5];
+      d.value = RandomText(random, "0123456789.-E", 6);
+    }
+    const int inputCount = static_cast<int>(random() % (defs.size() + 1));
+    ValueSheet fast = MakeSheet(defs, inputCount);
+    ValueSheet plain = fast;
+    for (int round = 0; round < 2; ++round) {
+      Recalculate(fast);
+      PlainRecalculate(plain);
+      for (int i = 1; i <= fast.rowCount; ++i) {
+        ASSERT_EQ(Value(fast, i), Value(plain, i)) << "sheet " << sheetNo << " row " << i;
+        ASSERT_EQ(fast.Row(i).hasError, plain.Row(i).hasError) << "sheet " << sheetNo;
+      }
+    }
+  }
 }
 
 TEST(Moves, SearchOrders) {
