@@ -55,7 +55,11 @@ void BM_RecalculateAndRedraw100Rows(benchmark::State& bench) {
   BuildWorstSheet(state);
   SetWindow(m, 16, 2, 16 + state.width + 2, 24);
   SectionContext c{m, options, state};
+  bool flip = false;
   for (auto _ : bench) {
+    // Each recalculation follows an edit of the input row, as in use.
+    flip = !flip;
+    state.sheet.Row(1).valueText = flip ? "2.5" : "1.5";
     Recalculate(state.sheet);
     DrawValues(c);
     benchmark::DoNotOptimize(m.cells.data());
@@ -66,7 +70,10 @@ BENCHMARK(BM_RecalculateAndRedraw100Rows)->Unit(benchmark::kMicrosecond);
 void BM_Recalculate100Rows(benchmark::State& bench) {
   CalculatorState state;
   BuildWorstSheet(state);
+  bool flip = false;
   for (auto _ : bench) {
+    flip = !flip;
+    state.sheet.Row(1).valueText = flip ? "2.5" : "1.5";
     Recalculate(state.sheet);
     benchmark::DoNotOptimize(state.sheet.Row(100).valueText.data());
   }
@@ -77,8 +84,9 @@ BENCHMARK(BM_Recalculate100Rows)->Unit(benchmark::kMicrosecond);
 // The sheet at its worst for the replacements: ten input rows and ninety computed rows, each
 // naming eleven rows, so that its text comes close to the 255-byte cut without being cut inside
 // a group; all 100 names share their first byte. 280 row evaluations per recalculation, each
-// going through all 100 names.
-void BuildNearCutSheet(ValueSheet& s) {
+// going through all 100 names. Computed rows name earlier rows, or with cyclic any rows, so
+// that their values change in every pass and no pass meets a text it has evaluated before.
+void BuildNearCutSheet(ValueSheet& s, bool cyclic) {
   s = ValueSheet{};
   const char* formats[] = {"F12,2", "F10.3", "E5", "f8.2", ""};
   auto name = [](int i) {
@@ -91,33 +99,45 @@ void BuildNearCutSheet(ValueSheet& s) {
     r.format = formats[i % 5];
     if (r.isInput) {
       r.expression = name(i);
-      r.valueText = std::to_string(1000 + 37 * i) + ".25";
+      r.initialText = std::to_string(1000 + 37 * i) + ".25";
     } else {
       std::string e;
-      for (int k = 1; k <= 11 && e.size() < 90; ++k)
-        e += (k == 1 ? ""
-                     : (k % 3 == 0   ? "*"
-                        : k % 3 == 1 ? "+"
-                                     : "-")) +
-             name((i * 7 + k * 13) % i);
+      for (int k = 1; k <= 11 && e.size() < 90; ++k) {
+        const int named = (i * 7 + k * 13) % (cyclic ? kMaxSheetRows : i);
+        e += (k == 1 ? "" : (k % 3 == 0 ? "*" : k % 3 == 1 ? "+" : "-")) + name(named);
+      }
       r.expression = "(" + e.substr(0, 96) + ")/3";
-      r.valueText = "0";
+      r.initialText = "0";
     }
-    r.initialText = r.valueText;
+    r.valueText = r.initialText;
   }
   s.rowCount = kMaxSheetRows;
   s.inputCount = 10;
 }
 
+// Each recalculation follows an edit: the input rows take one of two sets of values in turn,
+// and the computed rows start again from their first values.
+template <bool cyclic>
 void BM_RecalculateNearCut100Rows(benchmark::State& bench) {
   CalculatorState state;
-  BuildNearCutSheet(state.sheet);
+  ValueSheet& s = state.sheet;
+  BuildNearCutSheet(s, cyclic);
+  bool flip = false;
   for (auto _ : bench) {
-    Recalculate(state.sheet);
-    benchmark::DoNotOptimize(state.sheet.Row(100).valueText.data());
+    for (int i = 1; i <= s.rowCount; ++i) s.Row(i).valueText = s.Row(i).initialText;
+    flip = !flip;
+    if (flip) {
+      for (int i = 1; i <= s.inputCount; ++i) s.Row(i).valueText = "2500";
+    }
+    Recalculate(s);
+    benchmark::DoNotOptimize(s.Row(100).valueText.data());
   }
+  int failed = 0;
+  for (int i = 1; i <= s.rowCount; ++i) failed += s.Row(i).hasError;
+  bench.counters["failed"] = failed;
 }
-BENCHMARK(BM_RecalculateNearCut100Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalculateNearCut100Rows<false>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalculateNearCut100Rows<true>)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeDigit(benchmark::State& bench) {
   Machine m;

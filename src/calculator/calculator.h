@@ -41,9 +41,21 @@ struct SheetRow {
   bool hasError = false;
 };
 
+// A row's last evaluation: its text after the replacements and its format, and what they gave.
+// Evaluation and formatting depend on nothing else, so meeting the same text and format again
+// (later passes of a recalculation, once the values it names have settled) gives this result.
+struct RowEvaluation {
+  bool valid = false;
+  LongText text;
+  Text<10> format;
+  Text<25> valueText;
+  bool hasError = false;
+};
+
 // Rows 1 .. rowCount are in use; the input rows are exactly rows 1 .. inputCount.
 struct ValueSheet {
   std::array<SheetRow, kMaxSheetRows + 1> rows{};  // rows[0] unused
+  std::array<RowEvaluation, kMaxSheetRows + 1> lastEvaluations{};
   std::int16_t rowCount = 0;
   std::int16_t inputCount = 0;
   std::int16_t currentRow = 1;

@@ -137,9 +137,17 @@ void EvaluateRow(ValueSheet& sheet, int i) {
     replacement += ')';
     if (ReplaceAllIn(e, named.name.view(), replacement.view())) filter.AddInserted(replacement);
   }
+  RowEvaluation& last = sheet.lastEvaluations[static_cast<std::size_t>(i)];
+  if (last.valid && last.text == e && last.format == row.format) {
+    row.valueText = last.valueText;
+    row.hasError = last.hasError;
+    EvalErrorFlag = last.hasError;  // as the evaluation and the formatting would leave it
+    return;
+  }
   Real x = EvaluateExpression(e.view());
   row.valueText = FormatNumber(x, row.format.view());
   row.hasError = EvalErrorFlag;
+  last = {true, e, row.format, row.valueText, row.hasError};
 }
 
 void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {

@@ -174,12 +174,22 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
     const int inputCount = static_cast<int>(random() % (defs.size() + 1));
     ValueSheet fast = MakeSheet(defs, inputCount);
     ValueSheet plain = fast;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
       Recalculate(fast);
+      const bool fastFlag = EvalErrorFlag;
       PlainRecalculate(plain);
+      ASSERT_EQ(fastFlag, EvalErrorFlag) << "sheet " << sheetNo;
       for (int i = 1; i <= fast.rowCount; ++i) {
         ASSERT_EQ(Value(fast, i), Value(plain, i)) << "sheet " << sheetNo << " row " << i;
         ASSERT_EQ(fast.Row(i).hasError, plain.Row(i).hasError) << "sheet " << sheetNo;
+      }
+      // A typed value and a changed format between recalculations.
+      const int changed = 1 + static_cast<int>(random() % static_cast<unsigned>(fast.rowCount));
+      const std::string value = RandomText(random, "0123456789.-", 5);
+      const char* format = formats[random() % 5];
+      for (ValueSheet* s : {&fast, &plain}) {
+        s->Row(changed).valueText = value;
+        if (round == 1) s->Row(changed).format = format;
       }
     }
   }
