@@ -1,5 +1,5 @@
 // The value sheet: recalculation, the calculator's keys and the moves between input rows.
-#include <bitset>
+#include <cstdint>
 
 #include "calculator/calculator.h"
 #include "expr/expr.h"
@@ -79,47 +79,55 @@ constexpr std::size_t kValueTextCapacity = decltype(SheetRow::valueText)::kCapac
 // then finds nothing), never the other way round.
 class NameFilter {
  public:
-  explicit NameFilter(std::string_view text) {
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      bytes_.set(Byte(text[k]));
-      if (k > 0) pairs_.set(PairKey(text[k - 1], text[k]));
-    }
-  }
+  explicit NameFilter(std::string_view text) { AddBytes(text); }
 
   // After replacements by r the text holds only bytes and pairs it held before, those of r,
   // and the pairs that r's first byte closes and its last byte opens (at either end of each
   // place it went, or of a part of it that was cut).
   void AddInserted(std::string_view r) {
-    for (std::size_t k = 0; k < r.size(); ++k) {
-      bytes_.set(Byte(r[k]));
-      if (k > 0) pairs_.set(PairKey(r[k - 1], r[k]));
-    }
+    AddBytes(r);
     if (!r.empty()) {
-      anyBefore_.set(Byte(r.front()));
-      anyAfter_.set(Byte(r.back()));
+      Set(anyBefore_, Byte(r.front()));
+      Set(anyAfter_, Byte(r.back()));
     }
   }
 
   bool MayHold(std::string_view name) const {
     if (name.empty()) return false;  // an empty name never occurs
-    if (name.size() == 1) return bytes_.test(Byte(name[0]));
+    if (name.size() == 1) return Test(bytes_, Byte(name[0]));
     for (std::size_t k = 1; k < name.size(); ++k) {
-      if (!pairs_.test(PairKey(name[k - 1], name[k])) && !anyAfter_.test(Byte(name[k - 1])) &&
-          !anyBefore_.test(Byte(name[k])))
+      if (!Test(pairs_, PairKey(name[k - 1], name[k])) && !Test(anyAfter_, Byte(name[k - 1])) &&
+          !Test(anyBefore_, Byte(name[k])))
         return false;
     }
     return true;
   }
 
  private:
+  using Word = std::uint64_t;
   static std::size_t Byte(char c) { return static_cast<std::uint8_t>(c); }
   // Pairs share bits; a shared bit only lets more names through to the search.
   static std::size_t PairKey(char a, char b) { return (Byte(a) << 4) ^ Byte(b); }
+  template <std::size_t n>
+  static void Set(Word (&bits)[n], std::size_t k) {
+    bits[k / 64] |= Word{1} << (k % 64);
+  }
+  template <std::size_t n>
+  static bool Test(const Word (&bits)[n], std::size_t k) {
+    return (bits[k / 64] >> (k % 64)) & 1;
+  }
 
-  std::bitset<256> bytes_;
-  std::bitset<4096> pairs_;
-  std::bitset<256> anyBefore_;  // b: any byte may stand before b
-  std::bitset<256> anyAfter_;   // a: any byte may follow a
+  void AddBytes(std::string_view s) {
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      Set(bytes_, Byte(s[k]));
+      if (k > 0) Set(pairs_, PairKey(s[k - 1], s[k]));
+    }
+  }
+
+  Word bytes_[4] = {};
+  Word pairs_[4096 / 64] = {};
+  Word anyBefore_[4] = {};  // b: any byte may stand before b
+  Word anyAfter_[4] = {};   // a: any byte may follow a
 };
 
 }  // namespace
@@ -159,10 +167,58 @@ void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {
   }
 }
 
+namespace {
+
+// The passes of one recalculation. A row's evaluation depends only on the names, expressions,
+// formats and value texts of the sheet, and the passes change only value texts: a row whose
+// last evaluation in this recalculation came after the last change of any value text would
+// give the same result again, and is left as it stands.
+class Passes {
+ public:
+  explicit Passes(ValueSheet& sheet) : sheet_(sheet) {}
+
+  void Run(int first, int last, bool forwards) {
+    if (first > last) return;
+    if (forwards) {
+      for (int i = first; i <= last; ++i) Evaluate(i);
+    } else {
+      for (int i = last; i >= first; --i) Evaluate(i);
+    }
+  }
+
+ private:
+  void Evaluate(int i) {
+    SheetRow& row = sheet_.Row(i);
+    int& seen = evaluatedAt_[static_cast<std::size_t>(i)];
+    if (seen == changes_) {
+      EvalErrorFlag = row.hasError;  // as the evaluation would leave it
+      return;
+    }
+    // The state it read: a change of its own value is a change it has not seen.
+    seen = changes_;
+    const Text<25> before = row.valueText;
+    EvaluateRow(sheet_, i);
+    if (row.valueText != before) ++changes_;
+  }
+
+  ValueSheet& sheet_;
+  int changes_ = 0;
+  std::array<int, kMaxSheetRows + 1> evaluatedAt_ = MakeUnseen();  // -1: not yet evaluated
+
+  static std::array<int, kMaxSheetRows + 1> MakeUnseen() {
+    std::array<int, kMaxSheetRows + 1> a;
+    a.fill(-1);
+    return a;
+  }
+};
+
+}  // namespace
+
 void Recalculate(ValueSheet& sheet) {
-  EvaluateRows(sheet, 1, sheet.rowCount, true);
-  EvaluateRows(sheet, sheet.inputCount + 1, sheet.rowCount, false);
-  EvaluateRows(sheet, sheet.inputCount + 1, sheet.rowCount, true);
+  Passes passes(sheet);
+  passes.Run(1, sheet.rowCount, true);
+  passes.Run(sheet.inputCount + 1, sheet.rowCount, false);
+  passes.Run(sheet.inputCount + 1, sheet.rowCount, true);
 }
 
 void EditCurrentRow(SectionContext& c, std::string_view startText) {

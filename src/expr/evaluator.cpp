@@ -1,6 +1,7 @@
 // The expression evaluator: a byte-wise tokenizer into a fixed token table, innermost-first
 // resolution of parentheses in place, and a shift-reduce evaluation of the flat sequences.
 // All tables are module state; an evaluation allocates nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -222,6 +223,12 @@ void Tokenize(std::string_view text) {
   }
 }
 
+// Token texts are short: a plain scan beats a call to the library's search.
+bool Holds(const Text<20>& text, char c) {
+  const char* end = text.data() + text.size();
+  return std::find(text.data(), end, c) != end;
+}
+
 void EraseAt(Text<20>& text, std::size_t index) {
   char* bytes = text.data();
   std::memmove(bytes + index, bytes + index + 1, text.size() - index - 1);
@@ -270,14 +277,14 @@ Real Resolve() {
     const ExprToken& t = tokens[i];
     if (t.isNumber) {
       i = nextToken[i];
-    } else if (Contains(t.text, "(")) {
+    } else if (Holds(t.text, '(')) {
       if (parenCount == kMaxParens) {
         malformed = true;
         break;
       }
       parens[parenCount++] = i;
       i = nextToken[i];
-    } else if (Contains(t.text, ")")) {
+    } else if (Holds(t.text, ')')) {
       if (parenCount == 0) {
         malformed = true;  // a ")" with no open group
         break;
@@ -352,11 +359,9 @@ Real EvaluateExpression(std::string_view text) {
   EvalErrorFlag = false;
   malformed = false;
   LongText t(text);
-  // Each rewrite runs only where its pattern occurs, which saves copying the text.
-  if (FindPattern(t, "pi", 0) != std::string_view::npos)
-    t = ReplaceAll("pi", "3.14159265358979", t);
-  if (FindPattern(t, "E+", 0) != std::string_view::npos) t = ReplaceAll("E+", "E", t);
-  if (FindPattern(t, "E-", 0) != std::string_view::npos) t = ReplaceAll("E-", "D", t);
+  ReplaceAllIn(t, "pi", "3.14159265358979");
+  ReplaceAllIn(t, "E+", "E");
+  ReplaceAllIn(t, "E-", "D");
   Tokenize(t);
   Real result = 0;
   if (!malformed && ParenthesesBalance()) {

@@ -57,7 +57,10 @@ class Text {
   constexpr Text& operator+=(const Text<M>& other) {
     return *this += other.view();
   }
-  constexpr Text& operator+=(char c) { return *this += std::string_view(&c, 1); }
+  constexpr Text& operator+=(char c) {
+    if (length_ < N) bytes_[length_++] = c;
+    return *this;
+  }
 
   constexpr std::size_t size() const { return length_; }
   constexpr bool empty() const { return length_ == 0; }
