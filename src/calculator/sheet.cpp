@@ -130,20 +130,29 @@ class NameFilter {
   Word anyAfter_[4] = {};   // a: any byte may follow a
 };
 
-}  // namespace
+// The rows whose names an evaluation replaced, in row order.
+struct NamedRows {
+  int count = 0;
+  std::array<std::uint8_t, kMaxSheetRows> rows;
+};
 
-void EvaluateRow(ValueSheet& sheet, int i) {
+// Evaluates row i; notes in named (when given) the rows whose names it replaced.
+void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
   SheetRow& row = sheet.Row(i);
   LongText e = row.expression;
   NameFilter filter(e.view());
+  if (named != nullptr) named->count = 0;
   for (int j = 1; j <= sheet.rowCount; ++j) {
-    const SheetRow& named = sheet.Row(j);
+    const SheetRow& r = sheet.Row(j);
     // Replacing a name that does not occur leaves the text as it is.
-    if (!filter.MayHold(named.name.view())) continue;
+    if (!filter.MayHold(r.name.view())) continue;
     Text<kValueTextCapacity + 2> replacement = "(";
-    replacement += named.valueText;
+    replacement += r.valueText;
     replacement += ')';
-    if (ReplaceAllIn(e, named.name.view(), replacement.view())) filter.AddInserted(replacement);
+    if (!ReplaceAllIn(e, r.name.view(), replacement.view())) continue;
+    filter.AddInserted(replacement);
+    if (named != nullptr)
+      named->rows[static_cast<std::size_t>(named->count++)] = static_cast<std::uint8_t>(j);
   }
   RowEvaluation& last = sheet.lastEvaluations[static_cast<std::size_t>(i)];
   if (last.valid && last.text == e && last.format == row.format) {
@@ -158,6 +167,10 @@ void EvaluateRow(ValueSheet& sheet, int i) {
   last = {true, e, row.format, row.valueText, row.hasError};
 }
 
+}  // namespace
+
+void EvaluateRow(ValueSheet& sheet, int i) { EvaluateRowNoting(sheet, i, nullptr); }
+
 void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {
   if (first > last) return;
   if (forwards) {
@@ -169,13 +182,17 @@ void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {
 
 namespace {
 
-// The passes of one recalculation. A row's evaluation depends only on the names, expressions,
-// formats and value texts of the sheet, and the passes change only value texts: a row whose
-// last evaluation in this recalculation came after the last change of any value text would
-// give the same result again, and is left as it stands.
+// The passes of one recalculation. A row's evaluation depends on the names, expressions and
+// formats of the sheet, which the passes leave as they are, and on the value texts of the rows
+// whose names it replaced: a name that did not occur in a text does not occur in the same
+// text again. A row none of whose named rows has changed its value since the row's last
+// evaluation would give the same result again, and is left as it stands.
 class Passes {
  public:
-  explicit Passes(ValueSheet& sheet) : sheet_(sheet) {}
+  explicit Passes(ValueSheet& sheet) : sheet_(sheet) {
+    read_.fill(-1);
+    changed_.fill(-1);
+  }
 
   void Run(int first, int last, bool forwards) {
     if (first > last) return;
@@ -188,28 +205,34 @@ class Passes {
 
  private:
   void Evaluate(int i) {
+    const auto k = static_cast<std::size_t>(i);
     SheetRow& row = sheet_.Row(i);
-    int& seen = evaluatedAt_[static_cast<std::size_t>(i)];
-    if (seen == changes_) {
+    if (Settled(k)) {
       EvalErrorFlag = row.hasError;  // as the evaluation would leave it
       return;
     }
-    // The state it read: a change of its own value is a change it has not seen.
-    seen = changes_;
+    read_[k] = changes_;
     const Text<25> before = row.valueText;
-    EvaluateRow(sheet_, i);
-    if (row.valueText != before) ++changes_;
+    EvaluateRowNoting(sheet_, i, &named_[k]);
+    if (row.valueText != before) changed_[k] = ++changes_;
+  }
+
+  bool Settled(std::size_t k) const {
+    if (read_[k] < 0) return false;  // not yet evaluated in this recalculation
+    const NamedRows& n = named_[k];
+    for (int m = 0; m < n.count; ++m) {
+      if (changed_[n.rows[static_cast<std::size_t>(m)]] > read_[k]) return false;
+    }
+    return true;
   }
 
   ValueSheet& sheet_;
-  int changes_ = 0;
-  std::array<int, kMaxSheetRows + 1> evaluatedAt_ = MakeUnseen();  // -1: not yet evaluated
-
-  static std::array<int, kMaxSheetRows + 1> MakeUnseen() {
-    std::array<int, kMaxSheetRows + 1> a;
-    a.fill(-1);
-    return a;
-  }
+  int changes_ = 0;  // value changes so far, counted from 1
+  // For each row: the changes its last evaluation had seen (-1: none yet), the change that
+  // last gave it a new value (-1: none), and the rows it named.
+  std::array<int, kMaxSheetRows + 1> read_;
+  std::array<int, kMaxSheetRows + 1> changed_;
+  std::array<NamedRows, kMaxSheetRows + 1> named_;
 };
 
 }  // namespace
