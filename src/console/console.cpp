@@ -159,8 +159,10 @@ void CheckStop(Machine& m) {
 
 int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
+constexpr std::size_t kTypeAheadBytes = 4096;
+
 void PushKey(Machine& m, std::uint8_t byte, int held) {
-  if (m.keyBuffer.size() >= 4096) return;  // a full type-ahead buffer drops keys
+  if (m.keyBuffer.size() >= kTypeAheadBytes) return;  // a full type-ahead buffer drops keys
   m.keyBuffer.push_back(byte);
   m.keyBufferHeld.push_back(held);
 }
@@ -216,6 +218,8 @@ void Apply(Machine& m, const InputEvent& e) {
       bool wasEmpty = m.keyBuffer.empty();
       int held = (e.keyCode >= 0 && e.keyCode <= 127) ? e.keyCode : -1;
       if (e.code == 0) {
+        // Both bytes or neither: a lone 0 would make the next key read as a special key.
+        if (m.keyBuffer.size() + 2 > kTypeAheadBytes) break;
         PushKey(m, 0, held);
         PushKey(m, static_cast<std::uint8_t>(e.keyCode & 0xFF), -2);
       } else {

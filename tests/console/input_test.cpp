@@ -77,6 +77,16 @@ TEST(Keyboard, FlushDiscardsWaitingKeys) {
   EXPECT_FALSE(KeyWaiting(m));
 }
 
+TEST(Keyboard, FullTypeAheadDropsASpecialKeyWhole) {
+  Machine m;
+  for (int i = 0; i < 4095; ++i) PostEvent(m, Key('1', 0x01));
+  PostEvent(m, Special(0x3B));  // one byte of room: no lone 0 may stay behind
+  for (int i = 0; i < 4095; ++i) ASSERT_EQ(ReadKeyCode(m), '1');
+  EXPECT_FALSE(KeyWaiting(m));
+  PostEvent(m, Key('9', 0x0A));
+  EXPECT_EQ(ReadKeyCode(m), '9');
+}
+
 TEST(Keyboard, ReadWithoutFrontEndAndWithoutKeysEnds) {
   TrapExits(true);
   Machine m;
