@@ -6,7 +6,7 @@ set -euo pipefail
 . "$(dirname "$0")/terminal_lib.bash"
 ulimit -c 0
 
-for sig in TERM HUP INT QUIT SEGV ABRT; do
+for sig in TERM HUP INT QUIT SEGV ABRT USR1 ALRM PIPE; do
   CURRENT="s$sig"
   # A sanitizer build would report the crash itself instead of dying by the signal.
   run "$CURRENT" "$WORK" env ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 \

@@ -90,6 +90,8 @@ void TerminalFrontEnd::WaitForInput(Machine& machine) {
                     events_);
       } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
         TerminalLost();
+      } else if (n == 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+        TerminalLost();  // hung up: it stays readable with nothing to read, for ever
       }
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       TerminalLost();

@@ -23,8 +23,13 @@ constexpr char kLeaveSequence[] =
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGXCPU};
+// Further signals whose default action ends the process; caught only while nobody else has
+// claimed them (a profiler's SIGPROF, say), so that they too give the terminal back.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXFSZ,
+                                       SIGSYS,  SIGTRAP, SIGPIPE, SIGPWR,    SIGSTKFLT};
 // Signals that a frame write holds off.
-constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHeldSignals[] = {SIGINT,   SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,   SIGCONT,
+                                SIGWINCH, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPWR};
 
 int g_fd = -1;
 int g_wake[2] = {-1, -1};
@@ -154,6 +159,13 @@ bool EnterTerminal(std::string& error) {
   for (int sig : kFatalSignals) {
     const bool keepIgnored = sig == SIGINT || sig == SIGHUP || sig == SIGQUIT || sig == SIGTERM;
     Install(sig, OnFatalSignal, keepIgnored);
+  }
+  for (int sig : kOtherEndingSignals) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) {
+      Install(sig, OnFatalSignal, false);
+    }
   }
   Install(SIGTSTP, OnStop, true);
   Install(SIGCONT, OnContinue, false);
