@@ -73,7 +73,8 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   PlaceWindow(m, window, n, m.mouseStatus.x, m.mouseStatus.y);
   SavePlanes(m, state.planes, window.top, window.left, n);
   window.currentTitle = DescribeDirectory(catalogue.directory);
-  window.parentTitle = DescribeDirectory(paths.basePath + paths.parentPath);
+  // A path, like every path of the run, is cut to its 79 bytes.
+  window.parentTitle = DescribeDirectory(PathText(paths.basePath + paths.parentPath));
   DrawWindow(view);
   MouseShow(m);
   InterruptsOn(m);

@@ -376,5 +376,32 @@ TEST_F(SectionFixture, BothButtonsOnANoteShowItAndThenEndWithTheTitleLine) {
   EXPECT_FALSE(NoteShown(m));
 }
 
+TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
+  // A start directory of 72 bytes: its child's child would be 81 bytes, and the cut path is
+  // the child itself.
+  std::string base;
+  std::filesystem::path host = dir;
+  for (int i = 0; i < 8; ++i) {
+    base += "DDDDDDDD\\";
+    host /= "DDDDDDDD";
+  }
+  std::filesystem::create_directories(host / "AAAAAA" / "X");
+  std::ofstream(host / "AAAAAA" / "pelmix.txt", std::ios::binary) << "Cut\r\n";
+  std::ofstream(host / "AAAAAA" / "X" / "pelmix.txt", std::ios::binary) << "Uncut\r\n";
+  paths.basePath = base;
+  paths.subPath = "AAAAAA\\X\\Y\\";
+  paths.parentPath = "AAAAAA\\X\\";
+  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 320, 16 * 7 + 8); },  // the title line
+                 [](Machine& m) {
+                   const std::string title = RowBytes(m, 8, 24, 57);
+                   EXPECT_NE(title.find("\x86\x98"
+                                        "Cut\x86\x99"),
+                             std::string::npos)
+                       << title;
+                   ClickCell(m, kLeft, 70, 3);
+                 }}),
+            -1);
+}
+
 }  // namespace
 }  // namespace pelmix
