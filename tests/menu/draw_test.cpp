@@ -131,6 +131,23 @@ TEST_F(DrawFixture, DescriptionCutInsideACharacterIsFollowedByTheFrame) {
   EXPECT_EQ(RowBytes(m, T() + 1, L() + 1, L() + 31), std::string(31, 'd'));
 }
 
+TEST_F(DrawFixture, CursorMovingBytesStayInsideTheirLine) {
+  // A carriage return, backspaces, a bell and a line feed show as blanks; 0x0D after a lead
+  // byte is that character's second byte.
+  Add(Batch(std::string("ab\rcd\b\b\x07\nef\x88\x0D") + std::string(19, 'g')));
+  window.currentTitle = std::string_view("T\b\b\rU", 5);
+  DrawWindow(view);
+  EXPECT_EQ(RowBytes(m, T() + 1, L(), L() + 34),
+            "\x86\x45"
+            "ab cd    ef\x88\x0D" +
+                std::string(19, 'g') + "\x86\x45 ");
+  EXPECT_EQ(RowBytes(m, T(), L() + 12, L() + 20), "\x86\x43\x86\x98T   U\x86\x99\x86\x43");
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowBytes(m, row, 1, L() - 1), std::string(static_cast<std::size_t>(L() - 1), ' '))
+        << row;
+  }
+}
+
 TEST_F(DrawFixture, UnderlineEveryStepthEntryOnly) {
   options.underlineOn = true;
   options.underlineStep = 3;
