@@ -330,7 +330,34 @@ std::string Resolve(std::string_view dosPath) {
 
 // ---- Errors ---------------------------------------------------------------------------------
 
-[[noreturn]] void Fail(int err, int fallback) { RunTimeError(DosErrorCode(err, fallback)); }
+// Files open for writing. A run-time error first hands each of them the lines written to it,
+// so that such a file ends at a whole line instead of inside its unwritten buffer.
+std::vector<TextFile*> g_writing;
+
+void Untrack(TextFile* f) {
+  g_writing.erase(std::remove(g_writing.begin(), g_writing.end(), f), g_writing.end());
+}
+
+// Best effort: the program is ending with another error already.
+void WritePending() {
+  for (TextFile* f : g_writing) {
+    std::size_t done = 0;
+    while (f->fd >= 0 && done < f->bufferLen) {
+      ssize_t n = ::write(f->fd, f->buffer + done, f->bufferLen - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    f->bufferLen = 0;
+  }
+}
+
+[[noreturn]] void Error(int code) {
+  WritePending();
+  RunTimeError(code);
+}
+
+[[noreturn]] void Fail(int err, int fallback) { Error(DosErrorCode(err, fallback)); }
 
 // ---- Text file buffers -----------------------------------------------------------------------
 
@@ -347,6 +374,7 @@ void ResetFile(TextFile& f, int fd, bool writing, std::string path) {
 
 // Ends the file's use after a failure, so that nothing stays open whatever follows.
 void Abandon(TextFile& f) {
+  Untrack(&f);
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
   f.bufferPos = f.bufferLen = 0;
@@ -354,9 +382,9 @@ void Abandon(TextFile& f) {
 }
 
 void CheckOpen(const TextFile& f, bool forWriting) {
-  if (f.fd < 0) RunTimeError(103);
-  if (forWriting && !f.writing) RunTimeError(105);
-  if (!forWriting && f.writing) RunTimeError(104);
+  if (f.fd < 0) Error(103);
+  if (forWriting && !f.writing) Error(105);
+  if (!forWriting && f.writing) Error(104);
 }
 
 // Reads more data; false at the end of the data (or at a failure of a quiet file).
@@ -579,6 +607,8 @@ bool FindNext(SearchRec& rec) {
 
 // ---- Text files ---------------------------------------------------------------------------------
 
+TextFile::~TextFile() { Untrack(this); }
+
 bool OpenRead(TextFile& f, std::string_view dosPath) {
   if (f.fd >= 0) Close(f);
   std::string path = Resolve(dosPath);
@@ -612,6 +642,7 @@ bool Create(TextFile& f, std::string_view dosPath) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ResetFile(f, fd, true, std::move(path));
+  g_writing.push_back(&f);
   return true;
 }
 
@@ -655,7 +686,7 @@ void WriteLine(TextFile& f, std::string_view line) {
 }
 
 void Close(TextFile& f) {
-  if (f.fd < 0) RunTimeError(103);
+  if (f.fd < 0) Error(103);
   if (f.writing) {
     Flush(f);
     int err = InjectedFault(FaultOp::kSync, f.path);
@@ -665,6 +696,7 @@ void Close(TextFile& f) {
       Fail(err, 101);
     }
   }
+  Untrack(&f);
   int err = InjectedFault(FaultOp::kClose, f.path);
   if (err != 0) {
     ::close(f.fd);
@@ -688,7 +720,7 @@ void Close(TextFile& f) {
 void Rename(std::string_view fromDos, std::string_view toDos) {
   std::string from = Resolve(fromDos);
   std::string to = Resolve(toDos);
-  if (from.empty() || to.empty()) RunTimeError(3);
+  if (from.empty() || to.empty()) Error(3);
   int err = InjectedFault(FaultOp::kRename, from);
   if (err == 0 && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     err = errno;
@@ -716,7 +748,7 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
 
 void Erase(std::string_view dosPath) {
   std::string path = Resolve(dosPath);
-  if (path.empty()) RunTimeError(3);
+  if (path.empty()) Error(3);
   int err = InjectedFault(FaultOp::kErase, path);
   if (err == 0) {
     struct stat st;

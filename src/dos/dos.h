@@ -70,6 +70,10 @@ struct TextFile {
   // end of the file (error holds the DOS error code) instead of ending the program.
   bool quiet = false;
   int error = 0;
+
+  // A file created here stays known to the services while it is open: a run-time error of any
+  // file first writes out what was written to it.
+  ~TextFile();
 };
 
 // Only regular files open: a directory, pipe or device gives false (nothing blocks).

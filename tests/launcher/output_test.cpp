@@ -146,5 +146,31 @@ TEST_F(OutputTest, WriteErrorEndsTheProgram) {
   }
 }
 
+TEST_F(OutputTest, ReadErrorLeavesTheLinesWrittenSoFar) {
+  const std::string header = "@echo off\r\nset path=m;%PATH%\r\nset awkpath=m;%awkpath%\r\n";
+  std::string big;  // lines of 11 bytes: the first read of 4096 bytes holds 372 whole ones
+  for (int i = 0; i < 500; ++i) big += "echo " + std::to_string(1000 + i) + "\r\n";
+  struct Case {
+    std::string source;
+    int failingRead;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {kBatch, 1, header},
+      {big, 2, header + big.substr(0, 372 * 11)},
+  };
+  for (const Case& c : cases) {
+    Put("m/x.bat", c.source);
+    dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO, c.failingRead, "x.bat"));
+    try {
+      WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
+      ADD_FAILURE() << "no run-time error";
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 100);
+    }
+    EXPECT_EQ(Get("jw_pro.bat"), c.kept) << c.failingRead;
+  }
+}
+
 }  // namespace
 }  // namespace pelmix
