@@ -6,6 +6,12 @@ namespace {
 constexpr int kFieldCapacity = 50;
 constexpr std::uint8_t kSpecialPrefix = 0;
 
+// Key codes of the field (kept here: the terminal's key table uses the same names).
+constexpr std::uint8_t kKeyReturn = 0x0D;
+constexpr std::uint8_t kKeyEscape = 0x1B;
+constexpr std::uint8_t kKeyLeft = 0x3B;   // special key code
+constexpr std::uint8_t kKeyRight = 0x3C;  // special key code
+
 // Key-state sense of BS and DEL.
 constexpr int kBackSpaceGroup = 1, kBackSpaceMask = 0x40;
 constexpr int kDeleteGroup = 7, kDeleteMask = 0x02;

@@ -22,12 +22,6 @@ struct EditField {
   std::uint16_t restoreAttribute = 0;   // reverse video as the caller had it
 };
 
-// Key codes of the field.
-inline constexpr std::uint8_t kKeyReturn = 0x0D;
-inline constexpr std::uint8_t kKeyEscape = 0x1B;
-inline constexpr std::uint8_t kKeyLeft = 0x3B;   // special key code
-inline constexpr std::uint8_t kKeyRight = 0x3C;  // special key code
-
 // Edits initial (cut to 50 bytes) at the cursor: digits and "." are inserted, the arrow keys
 // move, BS and DEL delete (sensed as held keys, so they repeat with the keyboard). RETURN keeps
 // the text, ESC gives the empty text. Reverse video is as it was on return.
