@@ -90,7 +90,8 @@ void BuildNearCutSheet(ValueSheet& s, bool cyclic) {
   s = ValueSheet{};
   const char* formats[] = {"F12,2", "F10.3", "E5", "f8.2", ""};
   auto name = [](int i) {
-    return std::string("Q") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26);
+    const char n[] = {'Q', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+    return std::string(n, 3);
   };
   for (int i = 0; i < kMaxSheetRows; ++i) {
     SheetRow& r = s.Row(i + 1);
@@ -104,9 +105,10 @@ void BuildNearCutSheet(ValueSheet& s, bool cyclic) {
       std::string e;
       for (int k = 1; k <= 11 && e.size() < 90; ++k) {
         const int named = (i * 7 + k * 13) % (cyclic ? kMaxSheetRows : i);
-        e += (k == 1 ? "" : (k % 3 == 0 ? "*" : k % 3 == 1 ? "+" : "-")) + name(named);
+        if (k > 1) e += k % 3 == 0 ? '*' : k % 3 == 1 ? '+' : '-';
+        e += name(named);
       }
-      r.expression = "(" + e.substr(0, 96) + ")/3";
+      r.expression = LongText("(") + e.substr(0, 96) + ")/3";
       r.initialText = "0";
     }
     r.valueText = r.initialText;

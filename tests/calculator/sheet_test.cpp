@@ -166,8 +166,11 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
     std::vector<RowDef> defs(1 + random() % 30);
     for (RowDef& d : defs) {
       d.name = RandomText(random, nameBytes, 3);
-      for (int k = 0; k < 1 + static_cast<int>(random() % 6); ++k)
-        d.expression += (k == 0 ? "" : "+") + RandomText(random, nameBytes + "*/2", 4);
+      const std::string expressionBytes = nameBytes + "*/2";
+      for (int k = 0; k < 1 + static_cast<int>(random() % 6); ++k) {
+        if (k > 0) d.expression += '+';
+        d.expression += RandomText(random, expressionBytes, 4);
+      }
       d.format = formats[random() % 5];
       d.value = RandomText(random, "0123456789.-E", 6);
     }
