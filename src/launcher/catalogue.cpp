@@ -37,7 +37,8 @@ Text<50> DescribeDirectory(std::string_view path) {
 
 void FillDirectoryEntry(Catalogue& catalogue, int i) {
   MenuEntry& e = catalogue.Entry(i);
-  e.description = Padded(DescribeDirectory(catalogue.directory + e.name + "\\"));
+  // The path is cut to 79 bytes like every other path.
+  e.description = Padded(DescribeDirectory(PathText(catalogue.directory + e.name + "\\")));
   e.hasSection = false;
   e.isCalculator = false;
   e.isDirectory = true;

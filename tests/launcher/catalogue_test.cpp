@@ -187,6 +187,21 @@ TEST_F(CatalogueTest, DirectoryDescriptions) {
   EXPECT_EQ(c.Entry(1).description, Pad32("long\\" + std::string(8, 'S') + "\\"));
 }
 
+TEST_F(CatalogueTest, SubdirectoryPathIsCutTo79BytesBeforeItsDescriptionIsRead) {
+  std::string host, dos;
+  for (int i = 0; i < 8; ++i) {
+    host += "aaaaaaaa/";
+    dos += "AAAAAAAA\\";
+  }
+  host += "bbb/";
+  dos += "BBB\\";  // 76 bytes: the subdirectory's path of 83 bytes is cut inside its name
+  MakeDir(host + "subdir");
+  Put(host + "subdir/pelmix.txt", "Tools\r\n");
+  Catalogue c = Scan(dos);
+  ASSERT_EQ(c.count, 1);
+  EXPECT_EQ(c.Entry(1).description, dos.substr(0, 32));
+}
+
 TEST_F(CatalogueTest, DescriptionReadErrorEndsTheProgram) {
   Put("d/pelmix.txt", "x\r\n");
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO));
