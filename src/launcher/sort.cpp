@@ -16,12 +16,12 @@ int Compare(std::string_view a, std::string_view b) {
 }  // namespace
 
 void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options) {
-  const Text<2>& spec = options.sortSpec;
-  char key = spec.empty() ? 0 : static_cast<char>(spec.At(1));
+  const Text<2>& request = options.sortSpec;
+  char key = request.empty() ? 0 : static_cast<char>(request.At(1));
   bool byName = key == 'F' || key == 'f';
   bool byDescription = key == 'C' || key == 'c';
   if (byName || byDescription) {
-    bool ascending = spec.size() >= 2 && spec.At(2) == '+';
+    bool ascending = request.size() >= 2 && request.At(2) == '+';
     auto keyOf = [&](const MenuEntry& e) { return byName ? e.name.view() : e.description.view(); };
     for (int i = 1; i <= catalogue.count - 1; ++i) {
       MenuEntry best = catalogue.Entry(i);
