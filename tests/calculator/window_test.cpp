@@ -164,6 +164,31 @@ TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   EXPECT_EQ(CellAt(s, 17, 4).attr.colour, 5);
 }
 
+TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
+  // A carriage return, backspaces, a bell and a line feed stay in their cells, so the value of
+  // X stands where its name does; 0x0D after a lead byte is that character's second byte.
+  Note({"ab\rX\b\b\x07\ncd",
+        "\x88\x0D"
+        "ef"},
+       "T\b\rU", true);
+  AddRow("X", "X", "42", true);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  // W = 10 (the longest line, also the title's 4 + 6); window columns 16 .. 28, rows 2 .. 5.
+  EXPECT_EQ(RowBytes(s, 2, 16, 30), "\x86\x4F\x81\x73 T  U \x81\x74\x86\x53   ");
+  EXPECT_EQ(RowBytes(s, 3, 16, 30),
+            "\x86\x45"
+            "ab 42   cd\x86\x45   ");
+  EXPECT_EQ(RowBytes(s, 4, 16, 30),
+            "\x86\x45\x88\x0D"
+            "ef      \x86\x45   ");
+  // Nothing landed outside the window.
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowBytes(s, row, 1, 15), std::string(15, ' ')) << row;
+    EXPECT_EQ(RowBytes(s, row, 29, 80), std::string(52, ' ')) << row;
+  }
+}
+
 TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
   for (int p = 0; p < 3; ++p)
     for (int i = 0; i < kPlaneBytes; ++i) m.planes[p][i] = static_cast<std::uint8_t>(i * 7 + p);
