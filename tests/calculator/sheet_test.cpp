@@ -157,27 +157,34 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, std::siz
 }
 
 // Names made of the bytes that values, parentheses and operators bring into a text, so that
-// replacements form new occurrences, also across the parentheses put around a value.
+// replacements form new occurrences, also across the parentheses put around a value. Value
+// texts read from a file may hold any bytes, names included; long expressions reach the cut at
+// 255 bytes. Between recalculations: a typed value, DEL, HOME/CLR or a changed format.
 TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
   std::mt19937 random(5);
   const std::string nameBytes = "AB1(0.)E-\xB4\xB0";
   const char* formats[] = {"", "F8.2", "E3", "F6,1", "F4"};
+  int cutTexts = 0;
   for (int sheetNo = 0; sheetNo < 300; ++sheetNo) {
     std::vector<RowDef> defs(1 + random() % 30);
+    const bool longExpressions = sheetNo % 3 == 0;
     for (RowDef& d : defs) {
       d.name = RandomText(random, nameBytes, 3);
       const std::string expressionBytes = nameBytes + "*/2";
-      for (int k = 0; k < 1 + static_cast<int>(random() % 6); ++k) {
+      const int terms = longExpressions ? 10 + static_cast<int>(random() % 10)
+                                        : 1 + static_cast<int>(random() % 6);
+      for (int k = 0; k < terms; ++k) {
         if (k > 0) d.expression += '+';
         d.expression += RandomText(random, expressionBytes, 4);
       }
       d.format = formats[random() % 5];
-      d.value = RandomText(random, "0123456789.-E", 6);
+      d.value = random() % 4 == 0 ? RandomText(random, nameBytes + ":", 12)
+                                  : RandomText(random, "0123456789.-E", 6);
     }
     const int inputCount = static_cast<int>(random() % (defs.size() + 1));
     ValueSheet fast = MakeSheet(defs, inputCount);
     ValueSheet plain = fast;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
       Recalculate(fast);
       const bool fastFlag = EvalErrorFlag;
       PlainRecalculate(plain);
@@ -186,16 +193,31 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
         ASSERT_EQ(Value(fast, i), Value(plain, i)) << "sheet " << sheetNo << " row " << i;
         ASSERT_EQ(fast.Row(i).hasError, plain.Row(i).hasError) << "sheet " << sheetNo;
       }
-      // A typed value and a changed format between recalculations.
       const int changed = 1 + static_cast<int>(random() % static_cast<unsigned>(fast.rowCount));
       const std::string value = RandomText(random, "0123456789.-", 5);
       const char* format = formats[random() % 5];
+      const unsigned change = random() % 4;
       for (ValueSheet* s : {&fast, &plain}) {
-        s->Row(changed).valueText = value;
-        if (round == 1) s->Row(changed).format = format;
+        SheetRow& row = s->Row(changed);
+        if (change == 0) row.valueText = value;
+        if (change == 1) row.valueText = row.initialText;
+        if (change == 2) {
+          for (int j = 1; j <= s->inputCount; ++j) s->Row(j).valueText = s->Row(j).initialText;
+        }
+        if (change == 3) row.format = format;
       }
     }
+    // How often the texts reach the cut, measured on the plain sheet's rows.
+    for (int i = 1; i <= plain.rowCount; ++i) {
+      LongText e = plain.Row(i).expression;
+      for (int j = 1; j <= plain.rowCount; ++j) {
+        const SheetRow& named = plain.Row(j);
+        e = ReplaceAll(named.name.view(), ("(" + named.valueText + ")").view(), e.view());
+      }
+      cutTexts += e.size() == LongText::kCapacity;
+    }
   }
+  EXPECT_GT(cutTexts, 100);  // the sheets do reach the cut
 }
 
 TEST(Moves, SearchOrders) {
