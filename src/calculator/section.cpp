@@ -49,6 +49,41 @@ void FillRow(SheetRow& row, std::string_view stripped, bool isInput) {
   row.isInput = isInput;
 }
 
+// Each character's cells as the window shows the line: a pair as it is drawn, a lead byte
+// at the end of the line alone in one cell.
+template <typename Visit>
+void ForEachCharacter(std::string_view line, Visit visit) {
+  for (std::size_t p = 0; p < line.size();) {
+    const std::size_t n = SjisLeadByte(static_cast<std::uint8_t>(line[p])) ? 2 : 1;
+    const std::string_view character = line.substr(p, n);
+    if (!visit(character, DisplayWidth(character))) return;
+    p += character.size();
+  }
+}
+
+int ShownCells(std::string_view line) {
+  int cells = 0;
+  ForEachCharacter(line, [&](std::string_view, int width) {
+    cells += width;
+    return true;
+  });
+  return cells;
+}
+
+// The line's first characters that fit in w cells, padded with blanks to exactly w cells.
+std::string FitToCells(std::string_view line, int w) {
+  std::string fitted;
+  int cells = 0;
+  ForEachCharacter(line, [&](std::string_view character, int width) {
+    if (cells + width > w) return false;
+    fitted += character;
+    cells += width;
+    return true;
+  });
+  fitted.append(static_cast<std::size_t>(w - cells), ' ');
+  return fitted;
+}
+
 }  // namespace
 
 LongText BatchPath(const Catalogue& catalogue, const MenuEntry& entry) {
@@ -131,6 +166,9 @@ int FitCommentLines(CalculatorState& state, int n) {
     int keep = static_cast<int>(line.size()) - widths[static_cast<std::size_t>(i)] + w;
     std::string padded = line.str() + blanks;
     line = std::string_view(padded).substr(0, static_cast<std::size_t>(std::max(keep, 0)));
+    // Cutting bytes leaves the line too wide where one-cell codes of two bytes lie past the
+    // cut; it would run over the right frame onto the next row. It is cut by characters then.
+    if (ShownCells(line.view()) > w) line = FitToCells(line.view(), w);
   }
   state.width = static_cast<std::int16_t>(w);
   return w;

@@ -81,6 +81,12 @@ class SectionFileTest : public ::testing::Test {
   CalculatorState state;
 };
 
+std::string Repeat(std::string_view s, int times) {
+  std::string r;
+  for (int i = 0; i < times; ++i) r += s;
+  return r;
+}
+
 // --- Reading the sections ---
 
 TEST_F(SectionFileTest, HeaderMustBeginTheFirstLineThatMentionsIt) {
@@ -229,6 +235,8 @@ TEST_F(SectionFileTest, CommentLinesAreFittedToTheWidth) {
       {{}, "", false, 8},
       {{"a"}, "", true, 10},
       {{std::string(70, 'z')}, "", false, 62},
+      // One-cell frame codes past the 62nd cell: cutting bytes alone would leave 64 cells.
+      {{std::string(55, 'z') + Repeat("\x86\x43", 10)}, "", false, 62},
   };
   for (const Case& c : cases) {
     state.comments = CommentLines{};
@@ -241,7 +249,13 @@ TEST_F(SectionFileTest, CommentLinesAreFittedToTheWidth) {
     }
   }
   // Padding keeps the bytes; a line wider than 62 cells loses its last bytes.
+  EXPECT_EQ(state.comments.Line(1), std::string(55, 'z') + Repeat("\x86\x43", 7));
+  state.comments.Line(1) = std::string(70, 'z');
+  FitCommentLines(state, 1);
   EXPECT_EQ(state.comments.Line(1), std::string(62, 'z'));
+  state.comments.Line(1) = std::string(61, 'z') + "\x82\xA0";
+  FitCommentLines(state, 1);
+  EXPECT_EQ(state.comments.Line(1), std::string(61, 'z') + "\x82");  // a lone lead byte, one cell
   state.comments = CommentLines{};
   state.comments.count = 1;
   state.comments.Line(1) =
