@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace pelmix {
 
@@ -18,11 +19,15 @@ class Text {
  public:
   static constexpr std::size_t kCapacity = N;
 
-  constexpr Text() = default;
-  constexpr Text(std::string_view s) { Assign(s); }  // NOLINT: cutting conversion is the point
-  constexpr Text(const char* s) { Assign(std::string_view(s)); }  // NOLINT
+  // At run time the bytes past the length stay unset; a constant expression needs every byte
+  // set, so there they are filled.
+  constexpr Text() {
+    if (std::is_constant_evaluated()) std::fill_n(bytes_, N, '\0');
+  }
+  constexpr Text(std::string_view s) : Text() { Assign(s); }  // NOLINT: cutting is the point
+  constexpr Text(const char* s) : Text() { Assign(std::string_view(s)); }  // NOLINT
   template <std::size_t M>
-  constexpr Text(const Text<M>& other) {  // NOLINT
+  constexpr Text(const Text<M>& other) : Text() {  // NOLINT
     Assign(other.view());
   }
 
