@@ -136,10 +136,17 @@ TEST(EvaluateExpression, StaysInsideItsTablesOnLongInput) {
   EXPECT_EQ(EvaluateExpression(deep), 0);
   EXPECT_TRUE(EvalErrorFlag);
 
-  // The most tokens a 255-byte text can hold in a well-formed expression.
+  // Well-formed expressions that fill the table.
   std::string signs = "1";
   while (signs.size() + 2 <= 255) signs += "+1";
   EXPECT_EQ(EvaluateExpression(signs), 128);
+  EXPECT_FALSE(EvalErrorFlag);
+  // A leading sign adds its zero: 255 bytes, all 256 positions of the table in use.
+  std::string full = "-1";
+  while (full.size() + 3 <= 255) full += "+1";
+  full += "-";
+  ASSERT_EQ(full.size(), 255u);
+  EXPECT_EQ(EvaluateExpression(full), 125);
   EXPECT_FALSE(EvalErrorFlag);
 
   // Token texts hold 20 bytes: the surplus of a run of parentheses is dropped alike.
