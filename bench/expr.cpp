@@ -44,7 +44,7 @@ BENCHMARK(BM_EvaluateExpression);
 
 struct FormatInput {
   Real value;
-  const char* spec;
+  const char* formatSpec;
 };
 
 const FormatInput kFormats[] = {
@@ -112,7 +112,7 @@ const FormatInput kFormats[] = {
 void BM_FormatNumber(benchmark::State& state) {
   EvalErrorFlag = false;
   for (auto _ : state) {
-    for (const auto& f : kFormats) benchmark::DoNotOptimize(FormatNumber(f.value, f.spec));
+    for (const auto& f : kFormats) benchmark::DoNotOptimize(FormatNumber(f.value, f.formatSpec));
   }
   state.SetItemsProcessed(state.iterations() * std::size(kFormats));
 }
@@ -124,7 +124,7 @@ void BM_FormatNumberTypical(benchmark::State& state) {
                                  {12345.678L, "E3"},    {-99.5L, "F8.1-"},       {1.0L / 3, "F"}};
   EvalErrorFlag = false;
   for (auto _ : state) {
-    for (const auto& f : typical) benchmark::DoNotOptimize(FormatNumber(f.value, f.spec));
+    for (const auto& f : typical) benchmark::DoNotOptimize(FormatNumber(f.value, f.formatSpec));
   }
   state.SetItemsProcessed(state.iterations() * std::size(typical));
 }

@@ -166,7 +166,34 @@ Real EvaluateFlat(int first, int stop) {
   return stack[0].value;
 }
 
+// A token's text holds 20 bytes. A longer number that carries an exponent (as a value in the
+// default number form does: 1.23450000000000E+0003) gives up its last mantissa digits instead
+// of its exponent, so that a value substituted into another row keeps its magnitude. A number
+// without an exponent keeps its first 20 bytes.
+LongText numberText;  // the whole text of the number being read
+int numberToken = 0;  // its position, 0 when none is being read
+
+void FinishNumber() {
+  if (numberToken == 0) return;
+  ExprToken& t = tokens[numberToken];
+  numberToken = 0;
+  constexpr std::size_t kRoom = decltype(t.text)::kCapacity;
+  if (numberText.size() <= kRoom) return;
+  std::string_view whole = numberText.view();
+  std::size_t e = whole.find('E');
+  if (e == std::string_view::npos || whole.size() - e >= kRoom) return;
+  std::string_view exponent = whole.substr(e);
+  t.text = whole.substr(0, kRoom - exponent.size());
+  t.text += exponent;
+}
+
+void AppendToNumber(std::string_view bytes) {
+  tokens[tokenCount].text += bytes;
+  numberText += bytes;
+}
+
 bool Push(bool isNumber, std::string_view text) {
+  FinishNumber();
   if (tokenCount == kMaxTokens) {
     malformed = true;
     return false;
@@ -175,6 +202,10 @@ bool Push(bool isNumber, std::string_view text) {
   t.isNumber = isNumber;
   t.value = 0;
   t.text = text;
+  if (isNumber) {
+    numberToken = tokenCount;
+    numberText = text;
+  }
   return true;
 }
 
@@ -182,6 +213,7 @@ enum class State { kStart, kNumber, kOperator };
 
 void Tokenize(std::string_view text) {
   tokenCount = 0;
+  numberToken = 0;
   State state = State::kStart;
   char lastKept = 0;  // the last byte that was not skipped
   for (char c : text) {
@@ -205,19 +237,20 @@ void Tokenize(std::string_view text) {
       }
     } else if ((c >= '0' && c <= '9') || c == '.') {
       if (state == State::kNumber) {
-        tokens[tokenCount].text += c;
+        AppendToNumber(std::string_view(&c, 1));
       } else {
         if (!Push(true, std::string_view(&c, 1))) return;
         state = State::kNumber;
       }
     } else if ((c == 'E' || c == 'D') && state == State::kNumber) {
       // The signs of exponents were rewritten as letters so that they are not operators.
-      tokens[tokenCount].text += c == 'E' ? "E+" : "E-";
+      AppendToNumber(c == 'E' ? "E+" : "E-");
     } else {
       continue;  // skipped: changes nothing, not even the last byte seen
     }
     lastKept = c;
   }
+  FinishNumber();
   for (int i = 1; i <= tokenCount; ++i) {
     tokens[i].value = tokens[i].isNumber ? ParseReal(tokens[i].text) : 0;
   }

@@ -28,6 +28,6 @@ Real ApplyFunction(std::string_view name, Real x);
 Real DegToRad(Real x);
 Real RadToDeg(Real r);
 
-Text<50> FormatNumber(Real x, std::string_view spec);
+Text<50> FormatNumber(Real x, std::string_view formatSpec);
 
 }  // namespace pelmix

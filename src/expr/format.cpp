@@ -1,4 +1,4 @@
-// Number formatting under a format spec: a fixed form, an exponent form and a default
+// Number formatting under a format: a fixed form, an exponent form and a default
 // scientific form, over two conversions that fix the digits every form shows.
 #include <algorithm>
 #include <array>
@@ -277,21 +277,21 @@ NumberText GroupThousands(std::string_view text) {
   return t;
 }
 
-NumberText FormatFixed(Real x, std::string_view spec, RoundingMode mode, bool trim) {
+NumberText FormatFixed(Real x, std::string_view formatSpec, RoundingMode mode, bool trim) {
   if (x >= kFixedLimit) return FormatExponent(x, "E", mode, trim);
   int w = 0;
   int d = 0;
   bool grouping = false;
   // W is read from the bytes after the kind letter up to the separator, D after it.
   auto readAround = [&](std::size_t q) {
-    w = ParseWhole(spec.substr(std::min<std::size_t>(1, q), q > 1 ? q - 1 : 0));
-    d = ParseWhole(spec.substr(q + 1));
+    w = ParseWhole(formatSpec.substr(std::min<std::size_t>(1, q), q > 1 ? q - 1 : 0));
+    d = ParseWhole(formatSpec.substr(q + 1));
   };
-  if (const std::size_t q = spec.find(','); q != std::string_view::npos) {
+  if (const std::size_t q = formatSpec.find(','); q != std::string_view::npos) {
     readAround(q);
     grouping = true;
   }
-  if (const std::size_t q = spec.find('.'); q != std::string_view::npos) readAround(q);
+  if (const std::size_t q = formatSpec.find('.'); q != std::string_view::npos) readAround(q);
 
   const bool automatic = w == 0 && d == 0;
   int width = 1;
@@ -314,8 +314,8 @@ NumberText FormatFixed(Real x, std::string_view spec, RoundingMode mode, bool tr
   return t;
 }
 
-NumberText FormatExponent(Real x, std::string_view spec, RoundingMode mode, bool trim) {
-  std::string_view decimals = spec.empty() ? spec : spec.substr(1);
+NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode, bool trim) {
+  std::string_view decimals = formatSpec.empty() ? formatSpec : formatSpec.substr(1);
   if (decimals.empty() || !AllDigits(decimals) || ParseReal(decimals) > kMaxMantissaDecimals) {
     decimals = "14";
   }
@@ -334,10 +334,10 @@ NumberText FormatExponent(Real x, std::string_view spec, RoundingMode mode, bool
   return result;
 }
 
-Text<50> FormatNumber(Real x, std::string_view spec) {
+Text<50> FormatNumber(Real x, std::string_view formatSpec) {
   // A value that is not a number (never given by the evaluator) shows like an error.
   if (EvalErrorFlag || !std::isfinite(x)) return kErrorMarker;
-  LongText s = ReplaceAll(" ", "", spec);
+  LongText s = ReplaceAll(" ", "", formatSpec);
   const char kind = s.empty() ? 0 : static_cast<char>(s[0]);
   RoundingMode mode = RoundingMode::kNearest;
   if (Contains(s, "+")) {

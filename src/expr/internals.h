@@ -36,7 +36,7 @@ NumberText ScientificText(Real x);
 Real RoundToDecimals(Real x, int decimals, RoundingMode mode);
 NumberText AlignPoint(std::string_view text, int column);
 NumberText GroupThousands(std::string_view text);
-NumberText FormatFixed(Real x, std::string_view spec, RoundingMode mode, bool trim);
-NumberText FormatExponent(Real x, std::string_view spec, RoundingMode mode, bool trim);
+NumberText FormatFixed(Real x, std::string_view formatSpec, RoundingMode mode, bool trim);
+NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode, bool trim);
 
 }  // namespace pelmix

@@ -112,6 +112,19 @@ TEST(EvaluateExpression, GroupsFunctionsAndOperatorTokens) {
   ExpectCases(std::begin(cases), std::end(cases));
 }
 
+// Values in the default number form are longer than a token's 20 bytes: the mantissa gives way,
+// not the exponent, so a row that names such a row reads the right magnitude.
+TEST(EvaluateExpression, LongNumbersWithAnExponentKeepTheExponent) {
+  const EvalCase cases[] = {
+      {"( 1.23450000000000E+0003)*2", 2469, false},
+      {"(-1.23450000000000E+0003)", -1234.5L, false},
+      {"( 1.23456780000000E+0300)", 1.2345678E300L, false},
+      {"( 1.00000000000000E-0004)", 1E-4L, false},
+      {"123456789012345678901234", 12345678901234567890.0L, false},  // no exponent: 20 bytes
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvaluateExpression, MalformedInputFailsWithTheFlag) {
   const char* cases[] = {
       "2(3)",  "2sin(30)", "sqrt 4", "*2",   "1e5", "1.5e+3", "(1+2", "1+2)",

@@ -29,7 +29,7 @@ std::string Dots(std::string s) {
 
 struct FormatCase {
   long double value;
-  std::string spec;
+  std::string formatSpec;
   std::string expected;
 };
 
@@ -97,8 +97,8 @@ TEST(FormatNumber, EdgeCases) {
       {0, "", "0.00000000000000E+0000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, c.spec).str(), Dots(c.expected))
-        << (double)c.value << " under " << c.spec;
+    EXPECT_EQ(FormatNumber(c.value, c.formatSpec).str(), Dots(c.expected))
+        << (double)c.value << " under " << c.formatSpec;
   }
 }
 
@@ -137,8 +137,8 @@ TEST(FormatNumber, SpecsAndValuesOutOfTheOrdinary) {
       {1234.5L, "++", "1.23450000000000E+0003"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, c.spec).str(), Dots(c.expected))
-        << (double)c.value << " under " << c.spec;
+    EXPECT_EQ(FormatNumber(c.value, c.formatSpec).str(), Dots(c.expected))
+        << (double)c.value << " under " << c.formatSpec;
   }
 }
 

@@ -89,7 +89,7 @@ TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
   // Bytes that matter to the tokenizer, with a few that it skips and the error marker's.
   const std::string alphabet = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
                                std::string("\xB4\xD7\xB0\x81\x40\t", 6);
-  const char* specs[] = {"F10.2", "f8.3", "F12,2", "F",  "F.2",    "E3",  "e",      "E05+",
+  const char* formatSpecs[] = {"F10.2", "f8.3", "F12,2", "F",  "F.2",    "E3",  "e",      "E05+",
                          "F5.0-", "",     "X",     "F,", "F60.40", "e20", "F+10.-3"};
   for (int i = 0; i < 4000; ++i) {
     const std::string text = RandomText(random, alphabet, i % 8 == 0 ? 300 : 40);
@@ -99,12 +99,12 @@ TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
     // Nothing carries over from one evaluation to the next.
     ASSERT_EQ(EvaluateExpression(text), result) << text;
     ASSERT_EQ(EvalErrorFlag, flag) << text;
-    for (const char* spec : specs) {
-      const Text<50> shown = FormatNumber(result, spec);
+    for (const char* formatSpec : formatSpecs) {
+      const Text<50> shown = FormatNumber(result, formatSpec);
       if (flag) {
         ASSERT_EQ(shown, kErrorMarker) << text;
       } else {
-        ASSERT_FALSE(shown.empty()) << text << " under " << spec;
+        ASSERT_FALSE(shown.empty()) << text << " under " << formatSpec;
       }
     }
   }

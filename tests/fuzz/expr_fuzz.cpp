@@ -18,7 +18,7 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Splits the input at the first two 0x01 bytes: spec, pattern/replacement selector, text.
+// Splits the input at the first two 0x01 bytes: formatSpec, pattern/replacement selector, text.
 std::string_view Field(std::string_view& rest) {
   const std::size_t at = rest.find('\x01');
   std::string_view field = rest.substr(0, at);
@@ -31,13 +31,13 @@ std::string_view Field(std::string_view& rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string_view rest = input;
-  const std::string_view spec = Field(rest);
-  const std::string_view text = rest.empty() ? spec : rest;
+  const std::string_view formatSpec = Field(rest);
+  const std::string_view text = rest.empty() ? formatSpec : rest;
 
   const Real result = EvaluateExpression(text);
   const bool flag = EvalErrorFlag;
   Check(std::isfinite(result));
-  const Text<50> shown = FormatNumber(result, spec);
+  const Text<50> shown = FormatNumber(result, formatSpec);
   Check(!flag || shown == kErrorMarker);
 
   // Formatting of values of every size, built from the input's bytes.
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Real x = std::ldexp(static_cast<Real>(mantissa), exponent % 16500);
     if (std::isfinite(x)) {
       EvalErrorFlag = false;
-      const Text<50> t = FormatNumber(x, spec);
+      const Text<50> t = FormatNumber(x, formatSpec);
       Check(!t.empty());
       FixedText(x, exponent % 60, exponent % 25);
       RoundToDecimals(x, exponent, RoundingMode::kUp);

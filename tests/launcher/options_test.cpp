@@ -114,11 +114,11 @@ TEST(ParseOptions, OtherSwitches) {
   }
 
   struct SCase {
-    std::string arg, spec;
+    std::string arg, request;
   };
   for (const SCase& c :
        {SCase{"/s", ""}, SCase{"/sF", "F"}, SCase{"/Sc+", "c+"}, SCase{"/sf+xyz", "f+"}})
-    EXPECT_EQ(Parse({"", c.arg}).options.sortSpec, c.spec) << c.arg;
+    EXPECT_EQ(Parse({"", c.arg}).options.sortSpec, c.request) << c.arg;
 
   struct XCase {
     std::string arg;

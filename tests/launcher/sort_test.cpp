@@ -24,9 +24,9 @@ Catalogue Make(const std::vector<std::string>& names) {
   return c;
 }
 
-std::vector<std::string> Sorted(Catalogue c, const std::string& spec, bool byDescription = false) {
+std::vector<std::string> Sorted(Catalogue c, const std::string& request, bool byDescription = false) {
   LaunchOptions o;
-  o.sortSpec = spec;
+  o.sortSpec = request;
   SortCatalogue(c, o);
   std::vector<std::string> r;
   for (int i = 1; i <= c.count; ++i)
@@ -45,14 +45,14 @@ TEST(SortCatalogue, KeysAndDirections) {
   Names scan = {
       "MENU.BAT    ", "b.BAT       ", "MENU", "A.BAT       ", Bytes({0x83, 0x81}) + ".BAT", "Z"};
   struct Case {
-    std::string spec;
+    std::string request;
     Names order;
   };
   const Case cases[] = {
       {"F+", ascending},  {"f+", ascending}, {"F-", descending}, {"F", descending},
       {"fx", descending}, {"", scan},        {"X+", scan},       {"+F", scan},
   };
-  for (const Case& k : cases) EXPECT_EQ(Sorted(c, k.spec), k.order) << k.spec;
+  for (const Case& k : cases) EXPECT_EQ(Sorted(c, k.request), k.order) << k.request;
 }
 
 TEST(SortCatalogue, ByDescription) {
