@@ -44,7 +44,6 @@ constexpr char kRightArms[] =
     "LLHHLLLLHLHHHLHH";  // 253C-254B
 static_assert(sizeof(kRightArms) - 1 == 0x4C);
 
-
 // A double-byte code through the host's CP932 conversion, "" when it has none. Each code is
 // converted once.
 std::string ConvertCp932(std::uint8_t lead, std::uint8_t trail) {

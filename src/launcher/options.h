@@ -46,8 +46,8 @@ struct LaunchPaths {
 
 // Reads the command line (args[0] is the first argument, not the program name) into basePath
 // and the options; /Q clears the machine's per-button convention.
-void ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
-                  LaunchOptions& options, Machine& machine);
+void ParseOptions(int argCount, const char* const* args, LaunchPaths& paths, LaunchOptions& options,
+                  Machine& machine);
 
 PathText ParentPath(std::string_view path);
 

@@ -90,7 +90,7 @@ TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
   const std::string alphabet = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
                                std::string("\xB4\xD7\xB0\x81\x40\t", 6);
   const char* formatSpecs[] = {"F10.2", "f8.3", "F12,2", "F",  "F.2",    "E3",  "e",      "E05+",
-                         "F5.0-", "",     "X",     "F,", "F60.40", "e20", "F+10.-3"};
+                               "F5.0-", "",     "X",     "F,", "F60.40", "e20", "F+10.-3"};
   for (int i = 0; i < 4000; ++i) {
     const std::string text = RandomText(random, alphabet, i % 8 == 0 ? 300 : 40);
     const long double result = EvaluateExpression(text);

@@ -24,7 +24,8 @@ Catalogue Make(const std::vector<std::string>& names) {
   return c;
 }
 
-std::vector<std::string> Sorted(Catalogue c, const std::string& request, bool byDescription = false) {
+std::vector<std::string> Sorted(Catalogue c, const std::string& request,
+                                bool byDescription = false) {
   LaunchOptions o;
   o.sortSpec = request;
   SortCatalogue(c, o);

@@ -6,6 +6,4 @@
 #include "console/console.h"
 #include "support/screen_bytes.h"
 
-namespace pelmix::testing {
-
-}  // namespace pelmix::testing
+namespace pelmix::testing {}  // namespace pelmix::testing
