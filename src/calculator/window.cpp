@@ -42,23 +42,6 @@ void InputColour(SectionContext& c) {
   Select(c.machine, c.options.inputValueColour, c.options.inputValueReverse);
 }
 
-// A note line or title as the window shows it: the bytes that the console would take as a
-// bell, backspace, line feed or carriage return become blanks, so that a stray one in a batch
-// file cannot move the text off its line, over the frame or out of the window, where closing
-// it would leave the text behind. A byte after a lead byte is part of its character and stays.
-LongText AsShown(std::string_view text) {
-  LongText shown(text);
-  for (std::size_t p = 1; p <= shown.size(); ++p) {
-    const std::uint8_t b = shown.At(p);
-    if (SjisLeadByte(b)) {
-      ++p;
-    } else if (b == 0x07 || b == 0x08 || b == 0x0A || b == 0x0D) {
-      shown.SetAt(p, ' ');
-    }
-  }
-  return shown;
-}
-
 void WriteAt(Machine& m, int column, int row, std::string_view text) {
   MoveCursor(m, column, row);
   WriteText(m, text);
@@ -71,7 +54,7 @@ void DrawTopLine(SectionContext& c, int w) {
   WriteText(c.machine, kTopRight);
   LongText title = kTitleOpen + TrimRight(c.state.description.view());
   title += kTitleClose;
-  WriteAt(c.machine, 2, 1, AsShown(title.view()).view());
+  WriteAt(c.machine, 2, 1, BlankCursorControls(title.view()).view());
 }
 
 void DrawBottomLine(SectionContext& c, int n, int w) {
@@ -139,7 +122,7 @@ void DrawCommentLine(SectionContext& c, int i) {
   FrameColour(c);
   WriteAt(c.machine, 1, i + 1, kVertical);
   TextColour(c);
-  WriteText(c.machine, AsShown(c.state.comments.Line(i).view()).view());
+  WriteText(c.machine, BlankCursorControls(c.state.comments.Line(i).view()).view());
   FrameColour(c);
   WriteAt(c.machine, c.state.width + 2, i + 1, kVertical);
 }

@@ -48,30 +48,13 @@ void SetColours(Machine& m, int colour, bool reverse) {
   SetReverse(m, Flag(reverse, kReverseOn));
 }
 
-// A description or title as the window shows it: the bytes that the console would take as a
-// bell, backspace, line feed or carriage return become blanks, so that a stray one in a file
-// cannot move the text out of its line, over the frame or past the window, where erasing the
-// window would leave it behind. A byte after a lead byte is part of its character and stays.
-LongText Shown(std::string_view text) {
-  LongText shown(text);
-  for (std::size_t p = 1; p <= shown.size(); ++p) {
-    const std::uint8_t b = shown.At(p);
-    if (SjisLeadByte(b)) {
-      ++p;
-    } else if (b == 0x07 || b == 0x08 || b == 0x0A || b == 0x0D) {
-      shown.SetAt(p, ' ');
-    }
-  }
-  return shown;
-}
-
 // The title and its two marks, centred over the top frame line. They are written apart so that
 // a title cut inside a double-byte character cannot swallow the closing mark.
 void WriteTitle(const MenuView& view, std::string_view title) {
   const int b = static_cast<int>(title.size());
   if (!MoveTo(view.machine, view.window.left + (32 - b) / 2, view.window.top)) return;
   WriteText(view.machine, kTitleOpen);
-  WriteText(view.machine, Shown(title));
+  WriteText(view.machine, BlankCursorControls(title));
   WriteText(view.machine, kTitleClose);
 }
 
@@ -121,7 +104,7 @@ void DrawEntryText(const MenuView& view, int i) {
   const int step = view.options.underlineStep;
   if (step > 0 && i % step == 0)
     SetUnderline(view.machine, Flag(view.options.underlineOn, kUnderlineOn));
-  WriteText(view.machine, Shown(view.catalogue.Entry(i).description));
+  WriteText(view.machine, BlankCursorControls(view.catalogue.Entry(i).description));
   SetUnderline(view.machine, 0);
 }
 

@@ -90,4 +90,17 @@ LongText ConvertBoxChars(std::string_view text) {
   return t;
 }
 
+LongText BlankCursorControls(std::string_view text) {
+  LongText shown(text);
+  for (std::size_t p = 1; p <= shown.size(); ++p) {
+    const std::uint8_t b = shown.At(p);
+    if (SjisLeadByte(b)) {
+      ++p;
+    } else if (b == 0x07 || b == 0x08 || b == 0x0A || b == 0x0D) {
+      shown.SetAt(p, ' ');
+    }
+  }
+  return shown;
+}
+
 }  // namespace pelmix

@@ -40,4 +40,10 @@ inline constexpr std::array<std::uint16_t, 32> BoxCharTable = {
 // skip other double-byte characters; texts of two bytes or fewer come back unchanged.
 LongText ConvertBoxChars(std::string_view text);
 
+// The text as a window shows it: the bytes that the console would take as a bell, backspace,
+// line feed or carriage return become blanks, so that a stray one in a file cannot move the
+// text off its line, over a frame or out of the window, where closing the window would leave
+// it behind. A byte after a lead byte is part of its character and stays.
+LongText BlankCursorControls(std::string_view text);
+
 }  // namespace pelmix
