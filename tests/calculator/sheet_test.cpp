@@ -6,9 +6,12 @@
 
 #include "calculator/calculator.h"
 #include "expr/expr.h"
+#include "support/random_text.h"
 
 namespace pelmix {
 namespace {
+
+using testing::RandomText;
 
 struct RowDef {
   std::string name, expression, format, value;
@@ -146,14 +149,6 @@ void PlainRecalculate(ValueSheet& sheet) {
   for (int i = 1; i <= sheet.rowCount; ++i) PlainEvaluateRow(sheet, i);
   for (int i = sheet.rowCount; i > sheet.inputCount; --i) PlainEvaluateRow(sheet, i);
   for (int i = sheet.inputCount + 1; i <= sheet.rowCount; ++i) PlainEvaluateRow(sheet, i);
-}
-
-std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
-  std::uniform_int_distribution<std::size_t> length(0, maxLength);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  std::string s(length(random), ' ');
-  for (char& c : s) c = alphabet[pick(random)];
-  return s;
 }
 
 // Names made of the bytes that values, parentheses and operators bring into a text, so that

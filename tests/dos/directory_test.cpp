@@ -48,15 +48,6 @@ class DirectoryTest : public pelmix::testing::TempDirTest {
     Close(f);
     return line;
   }
-  template <typename Fn>
-  static int ExitCodeOf(Fn fn) {
-    try {
-      fn();
-    } catch (const ProgramExit& e) {
-      return e.code;
-    }
-    return 0;
-  }
 };
 
 TEST_F(DirectoryTest, AttributesFromTheHost) {

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "dos/exit.h"
+
 namespace pelmix::testing {
 
 class TempDirTest : public ::testing::Test {
@@ -33,6 +35,17 @@ class TempDirTest : public ::testing::Test {
       std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
                                    std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  // The exit code with which fn ends the program (0 when it does not); needs TrapExits(true).
+  template <typename Fn>
+  static int ExitCodeOf(Fn fn) {
+    try {
+      fn();
+    } catch (const ProgramExit& e) {
+      return e.code;
+    }
+    return 0;
   }
 
   // Writes bytes to a file below the temporary directory (parent folders are made).

@@ -38,17 +38,6 @@ class TextFileTest : public pelmix::testing::TempDirTest {
     Close(f);
     return lines;
   }
-
-  // The exit code with which fn ends the program (0 when it does not).
-  template <typename Fn>
-  static int ExitCodeOf(Fn fn) {
-    try {
-      fn();
-    } catch (const ProgramExit& e) {
-      return e.code;
-    }
-    return 0;
-  }
 };
 
 TEST_F(TextFileTest, LineEndsAndCtrlZ) {

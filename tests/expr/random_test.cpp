@@ -8,9 +8,12 @@
 
 #include "expr/expr.h"
 #include "expr/internals.h"
+#include "support/random_text.h"
 
 namespace pelmix {
 namespace {
+
+using testing::RandomText;
 
 // The replacement loop written plainly: every search from the first byte, cut at 255 bytes.
 std::string PlainReplaceAll(const std::string& pattern, const std::string& replacement,
@@ -22,14 +25,6 @@ std::string PlainReplaceAll(const std::string& pattern, const std::string& repla
     w = (w.substr(0, p) + replacement + w.substr(p + pattern.size())).substr(0, 255);
   }
   return w.empty() ? text : w;
-}
-
-std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
-  std::uniform_int_distribution<std::size_t> length(0, maxLength);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  std::string s(length(random), ' ');
-  for (char& c : s) c = alphabet[pick(random)];
-  return s;
 }
 
 TEST(RandomInput, ReplaceAllMatchesThePlainLoop) {
