@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "text/line_input.h"
+#include "calculator/line_input.h"
 
 namespace pelmix {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "dos/exit.h"
 #include "launcher/pelmix.h"
+#include "text/exit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "calculator/calculator.h"
-#include "dos/exit.h"
 #include "expr/expr.h"
+#include "text/exit.h"
 #include "text/sjis.h"
 
 namespace pelmix {

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "calculator/calculator.h"
+#include "calculator/line_input.h"
 #include "expr/expr.h"
-#include "text/line_input.h"
 
 namespace pelmix {
 namespace {

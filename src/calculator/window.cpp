@@ -3,7 +3,7 @@
 #include <new>
 
 #include "calculator/calculator.h"
-#include "dos/exit.h"
+#include "text/exit.h"
 #include "text/sjis.h"
 
 namespace pelmix {

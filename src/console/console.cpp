@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

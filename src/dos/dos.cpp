@@ -13,8 +13,8 @@
 #include <memory>
 #include <set>
 
-#include "dos/exit.h"
 #include "dos/fault.h"
+#include "text/exit.h"
 
 namespace pelmix::dos {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <new>
 
-#include "dos/exit.h"
 #include "menu/menu.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "calculator/calc_test_support.h"
 #include "calculator/calculator.h"
-#include "dos/exit.h"
 #include "dos/fault.h"
+#include "text/exit.h"
 #include "text/sjis.h"
 
 namespace pelmix {

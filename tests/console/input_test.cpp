@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

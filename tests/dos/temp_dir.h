@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix::testing {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "dos/exit.h"
 #include "dos/fault.h"
 #include "dos/temp_dir.h"
+#include "text/exit.h"
 
 namespace pelmix::dos {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "dos/exit.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "text/exit.h"
 
 using namespace pelmix;
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix::script {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/exit.h"
 #include "dos/fault.h"
 #include "dos/temp_dir.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "dos/exit.h"
 #include "dos/fault.h"
 #include "dos/temp_dir.h"
 #include "launcher/catalogue.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

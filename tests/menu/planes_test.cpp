@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "dos/exit.h"
 #include "menu/menu.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

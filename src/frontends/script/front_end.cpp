@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "dos/exit.h"
 #include "frontends/script/script.h"
+#include "text/exit.h"
 
 namespace pelmix::script {
 namespace {

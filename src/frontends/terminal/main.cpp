@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "dos/exit.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "launcher/pelmix.h"
+#include "text/exit.h"
 
 int main(int argc, char** argv) {
   static pelmix::Machine machine;  // large (the graphics planes): not on the stack

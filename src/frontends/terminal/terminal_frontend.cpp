@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "dos/exit.h"
+#include "text/exit.h"
 
 namespace pelmix {
 namespace {

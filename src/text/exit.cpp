@@ -1,4 +1,4 @@
-#include "dos/exit.h"
+#include "text/exit.h"
 
 #include <cstdio>
 #include <cstdlib>

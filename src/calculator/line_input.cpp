@@ -1,4 +1,4 @@
-#include "text/line_input.h"
+#include "calculator/line_input.h"
 
 namespace pelmix {
 namespace {
