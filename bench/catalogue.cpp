@@ -1,5 +1,5 @@
 // The catalogue of one directory and the text-file reading under it, on real temporary trees.
-#include "launcher/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/options.h"
 #include "console/console.h"
 #include "dos/dos.h"
-#include "launcher/catalogue.h"
-#include "launcher/options.h"
 #include "text/fixed_text.h"
 
 namespace pelmix {

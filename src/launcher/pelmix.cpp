@@ -1,8 +1,10 @@
 #include "launcher/pelmix.h"
 
 #include "calculator/calculator.h"
-#include "launcher/catalogue.h"
-#include "launcher/options.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/options.h"
+#include "catalogue/paths.h"
+#include "launcher/command_line.h"
 #include "menu/menu.h"
 
 namespace pelmix {
@@ -15,7 +17,9 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
   options.dosIsVersion3 = DosMajorVersion(machine) == 3;
   LaunchPaths paths;
   // After MouseInit, so that /Q overrides the driver's own convention.
-  ParseOptions(argCount, args, paths, options, machine);
+  if (ParseOptions(argCount, args, paths, options) == MouseConvention::kTwoButton) {
+    machine.perButtonDriver = false;
+  }
   paths.subPath.clear();
   paths.parentPath.clear();
 

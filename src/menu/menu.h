@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "calculator/calculator.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/options.h"
+#include "catalogue/paths.h"
 #include "console/console.h"
-#include "launcher/catalogue.h"
-#include "launcher/options.h"
 #include "text/fixed_text.h"
 
 namespace pelmix {

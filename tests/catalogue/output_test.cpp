@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "dos/fault.h"
 #include "dos/temp_dir.h"
-#include "launcher/catalogue.h"
 #include "text/exit.h"
 
 namespace pelmix {

@@ -1,4 +1,4 @@
-#include "launcher/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "dos/dos.h"
-#include "launcher/catalogue.h"
 
 namespace pelmix {
 namespace {

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "launcher/options.h"
+#include "catalogue/options.h"
+#include "catalogue/paths.h"
 #include "text/fixed_text.h"
 
 namespace pelmix {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/catalogue.h"
+#include "catalogue/catalogue.h"
 
 namespace pelmix {
 namespace {

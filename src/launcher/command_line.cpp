@@ -1,9 +1,7 @@
-#include "launcher/options.h"
+#include "launcher/command_line.h"
 
+#include <cstdint>
 #include <string_view>
-
-#include "console/console.h"
-#include "text/sjis.h"
 
 namespace pelmix {
 namespace {
@@ -50,10 +48,11 @@ std::int16_t WholeNumber(std::string_view s) {
 
 }  // namespace
 
-void ParseOptions(int argCount, const char* const* args, LaunchPaths& paths, LaunchOptions& options,
-                  Machine& machine) {
+MouseConvention ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
+                             LaunchOptions& options) {
+  MouseConvention convention = MouseConvention::kDetected;
   paths.basePath.clear();
-  if (argCount <= 0 || args == nullptr) return;
+  if (argCount <= 0 || args == nullptr) return convention;
   std::string_view first = args[0] ? args[0] : "";
   if (first.find('/') == std::string_view::npos) paths.basePath = first;
 
@@ -87,7 +86,7 @@ void ParseOptions(int argCount, const char* const* args, LaunchPaths& paths, Lau
         break;
       case 'Q':
       case 'q':
-        machine.perButtonDriver = false;
+        convention = MouseConvention::kTwoButton;
         break;
       case 'V':
       case 'v':
@@ -118,14 +117,7 @@ void ParseOptions(int argCount, const char* const* args, LaunchPaths& paths, Lau
         break;
     }
   }
-}
-
-PathText ParentPath(std::string_view path) {
-  LongText s(path);
-  if (s.empty()) return PathText();
-  std::int16_t p = LastCharPos('\\', s.view().substr(0, s.size() - 1));
-  if (p == 0) return PathText();
-  return PathText(s.view().substr(0, static_cast<std::size_t>(p)));
+  return convention;
 }
 
 }  // namespace pelmix

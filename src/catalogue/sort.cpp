@@ -1,4 +1,4 @@
-#include "launcher/catalogue.h"
+#include "catalogue/catalogue.h"
 
 namespace pelmix {
 namespace {

@@ -1,12 +1,9 @@
-#include "launcher/options.h"
+#include "launcher/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "console/console.h"
 
 namespace pelmix {
 namespace {
@@ -14,16 +11,14 @@ namespace {
 struct Parsed {
   LaunchPaths paths;
   LaunchOptions options;
-  bool perButtonDriver = true;
+  MouseConvention convention = MouseConvention::kDetected;
 };
 
 Parsed Parse(const std::vector<std::string>& args) {
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  auto machine = std::make_unique<Machine>();
   Parsed p;
-  ParseOptions(static_cast<int>(argv.size()), argv.data(), p.paths, p.options, *machine);
-  p.perButtonDriver = machine->perButtonDriver;
+  p.convention = ParseOptions(static_cast<int>(argv.size()), argv.data(), p.paths, p.options);
   return p;
 }
 
@@ -94,13 +89,13 @@ TEST(ParseOptions, Defaults) {
   EXPECT_EQ(o.pointerY, 200);
   EXPECT_FALSE(o.pointerGiven);
   EXPECT_TRUE(o.writeHeader);
-  EXPECT_TRUE(Parse({"C:\\"}).perButtonDriver);
+  EXPECT_EQ(Parse({"C:\\"}).convention, MouseConvention::kDetected);
 }
 
 TEST(ParseOptions, OtherSwitches) {
   EXPECT_FALSE(Parse({"", "/v"}).options.writeHeader);
-  EXPECT_FALSE(Parse({"/q", "/b1"}).perButtonDriver);  // also as the first argument
-  EXPECT_FALSE(Parse({"", "/b1", "/Q", "/c1"}).perButtonDriver);
+  EXPECT_EQ(Parse({"/q", "/b1"}).convention, MouseConvention::kTwoButton);  // first argument too
+  EXPECT_EQ(Parse({"", "/b1", "/Q", "/c1"}).convention, MouseConvention::kTwoButton);
 
   struct UCase {
     std::string arg;
@@ -140,15 +135,6 @@ TEST(ParseOptions, OtherSwitches) {
   o = Parse({"", "/z9", "b7", "/", "-c1"}).options;
   EXPECT_EQ(o.entryColour, 15);
   EXPECT_EQ(o.highlightColour, 2);
-}
-
-TEST(ParentPath, CutsTheLastLevel) {
-  EXPECT_EQ(ParentPath("A\\B\\"), "A\\");
-  EXPECT_EQ(ParentPath("A\\B\\C\\"), "A\\B\\");
-  EXPECT_EQ(ParentPath("A\\"), "");
-  EXPECT_EQ(ParentPath(""), "");
-  // Bytes only: the "\" inside 0x95 0x5C counts as a separator.
-  EXPECT_EQ(ParentPath("A\\" + Bytes({0x95, 0x5C}) + "B\\"), "A\\" + Bytes({0x95, 0x5C}));
 }
 
 }  // namespace

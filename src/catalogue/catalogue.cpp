@@ -1,4 +1,4 @@
-#include "launcher/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include "dos/dos.h"
 #include "text/sjis.h"

@@ -1,0 +1,23 @@
+// The command line: the start directory and the switches.
+#pragma once
+
+#include <array>
+
+#include "catalogue/options.h"
+#include "catalogue/paths.h"
+
+namespace pelmix {
+
+// The console colour that each digit of a colour switch selects.
+inline constexpr std::array<int, 8> ColourTable = {0, 1, 4, 5, 2, 3, 14, 15};
+
+// The mouse driver's convention that the command line asks for: the one MouseInit detected,
+// or, with /Q, the two-button one whatever the driver is.
+enum class MouseConvention { kDetected, kTwoButton };
+
+// Reads the command line (args[0] is the first argument, not the program name) into basePath
+// and the options; returns the convention for the caller to apply after MouseInit.
+MouseConvention ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
+                             LaunchOptions& options);
+
+}  // namespace pelmix
