@@ -84,8 +84,8 @@ void FillBatchEntry(Catalogue& catalogue, int i) {
 void ScanDirectory(Catalogue& catalogue) {
   catalogue.count = 0;
   dos::SearchRec rec;
-  bool found = dos::FindFirst(catalogue.directory + "*.*", 0x3F, rec);
-  while (catalogue.count < 30 && found) {
+  bool found = dos::FindFirst(catalogue.directory + "*.*", dos::kAttrAll, rec);
+  while (catalogue.count < kMaxCatalogueEntries && found) {
     if (rec.attr == dos::kAttrDirectory) {
       catalogue.count += 1;
       catalogue.Entry(catalogue.count).name = rec.name;
@@ -98,8 +98,8 @@ void ScanDirectory(Catalogue& catalogue) {
     found = dos::FindNext(rec);
   }
 
-  found = dos::FindFirst(catalogue.directory + "*.bat", 0x3F, rec);
-  while (catalogue.count < 30 && found) {
+  found = dos::FindFirst(catalogue.directory + "*.bat", dos::kAttrAll, rec);
+  while (catalogue.count < kMaxCatalogueEntries && found) {
     if (rec.attr == dos::kAttrArchive) {
       catalogue.count += 1;
       catalogue.Entry(catalogue.count).name = rec.name + "            ";

@@ -10,6 +10,11 @@
 
 namespace pelmix {
 
+// A listing holds at most this many entries; at most kMaxShownEntries of them stay after
+// ordering, as many as the menu window has rows for.
+inline constexpr int kMaxCatalogueEntries = 30;
+inline constexpr int kMaxShownEntries = 22;
+
 struct MenuEntry {
   Text<12> name;  // a batch file's name is filled with blanks to 12 bytes
   Text<32> description;
@@ -21,7 +26,7 @@ struct MenuEntry {
 struct Catalogue {
   PathText directory;
   std::int16_t count = 0;
-  std::array<MenuEntry, 31> entries{};  // entries[1] .. entries[30]; [0] unused
+  std::array<MenuEntry, kMaxCatalogueEntries + 1> entries{};  // entries[1] .. [30]; [0] unused
   std::int16_t highlightIndex = 0;
 
   MenuEntry& Entry(int i) { return entries[static_cast<std::size_t>(i)]; }

@@ -37,7 +37,7 @@ void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options) {
       catalogue.Entry(i) = best;
     }
   }
-  if (catalogue.count > 22) catalogue.count = 22;
+  if (catalogue.count > kMaxShownEntries) catalogue.count = kMaxShownEntries;
 }
 
 }  // namespace pelmix

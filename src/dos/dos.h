@@ -37,6 +37,9 @@ inline constexpr std::uint8_t kAttrSystem = 0x04;
 inline constexpr std::uint8_t kAttrVolume = 0x08;
 inline constexpr std::uint8_t kAttrDirectory = 0x10;
 inline constexpr std::uint8_t kAttrArchive = 0x20;
+// A search mask that excludes nothing: every entry is found, whatever its attributes.
+inline constexpr std::uint8_t kAttrAll =
+    kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory | kAttrArchive;
 
 // One directory search (find first / find next).
 struct SearchRec {

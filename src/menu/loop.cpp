@@ -113,10 +113,4 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   EraseWindow(view);
 }
 
-void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
-             Catalogue& catalogue, CalculatorState& calculator) {
-  MenuState state;
-  RunMenu(m, options, paths, catalogue, calculator, state);
-}
-
 }  // namespace pelmix

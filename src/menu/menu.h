@@ -2,6 +2,7 @@
 // loop that returns the user's choice in the catalogue's highlightIndex.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,7 @@ struct MenuWindow {
 
 // The number of entries the window lists: the catalogue's count, kept within its table.
 inline int MenuCount(const Catalogue& catalogue) {
-  return catalogue.count < 0 ? 0 : catalogue.count > 30 ? 30 : catalogue.count;
+  return std::clamp<int>(catalogue.count, 0, kMaxCatalogueEntries);
 }
 
 // What every drawing operation works on.
@@ -93,7 +94,5 @@ struct MenuState {
 // the choice is left in catalogue.highlightIndex: -1 none, 0 up one level, 1 .. count an entry.
 void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
              Catalogue& catalogue, CalculatorState& calculator, MenuState& state);
-void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
-             Catalogue& catalogue, CalculatorState& calculator);
 
 }  // namespace pelmix

@@ -29,14 +29,14 @@ class DirectoryTest : public pelmix::testing::TempDirTest {
 
   // name -> attribute byte of every entry a search delivers, and their order.
   static std::vector<std::pair<std::string, int>> Search(const std::string& pattern,
-                                                         int mask = 0x3F) {
+                                                         int mask = kAttrAll) {
     std::vector<std::pair<std::string, int>> r;
     SearchRec rec;
     for (bool ok = FindFirst(pattern, static_cast<std::uint8_t>(mask), rec); ok; ok = FindNext(rec))
       r.emplace_back(rec.name.str(), rec.attr);
     return r;
   }
-  static std::map<std::string, int> SearchMap(const std::string& pattern, int mask = 0x3F) {
+  static std::map<std::string, int> SearchMap(const std::string& pattern, int mask = kAttrAll) {
     std::map<std::string, int> m;
     for (auto& [n, a] : Search(pattern, mask)) m[n] = a;
     return m;
