@@ -1,7 +1,7 @@
 // The MS-DOS file services over POSIX. Paths are DOS paths in bytes: "\" separates
 // directories, a leading drive "X:" is accepted; each component is matched case-insensitively.
 // Opening and creating report their result; every other failing operation ends the program
-// with a run-time I/O error (RunTimeError in dos/exit.h) carrying the DOS error code.
+// with a run-time I/O error (RunTimeError in text/exit.h) carrying the DOS error code.
 //
 // How DOS paths map to the host:
 // - The drive "X:" is accepted and ignored: every drive is the host file system. "X:\" and a

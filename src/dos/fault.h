@@ -2,7 +2,7 @@
 // every host call of the kinds below and can make that call fail with an errno of its choice
 // (ENOSPC for a full disk, EIO for a bad sector, ...). The failure then takes the path that a
 // real failure of that call takes: Open and Create report false, every other operation ends the
-// program with the run-time I/O error of that errno (catch it with TrapExits(true), dos/exit.h).
+// program with the run-time I/O error of that errno (catch it with TrapExits(true), text/exit.h).
 //
 //   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kWrite, ENOSPC));  // the disk is full
 //   ...

@@ -6,7 +6,7 @@
 namespace pelmix {
 
 // Runs the launcher with the command line args (without the program name); returns the exit
-// code of a normal end. Abnormal ends leave through ExitProgram (dos/exit.h).
+// code of a normal end. Abnormal ends leave through ExitProgram (text/exit.h).
 int RunPelmix(Machine& machine, int argCount, const char* const* args);
 
 }  // namespace pelmix
