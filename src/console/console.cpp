@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "text/exit.h"
+#include "text/sjis.h"
 
 namespace pelmix {
 namespace {
-
-bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Double-byte codes that the console draws in one cell.
 bool IsNarrowPair(std::uint8_t lead, std::uint8_t trail) {
@@ -116,7 +115,7 @@ void WriteBytes(Machine& m, std::string_view text) {
       default:
         break;
     }
-    if (!IsLeadByte(b) || i + 1 == n) {  // a lead byte alone at the end takes a cell of its own
+    if (!SjisLeadByte(b) || i + 1 == n) {  // a lead byte alone at the end takes a cell of its own
       PutAtCursor(m, CellKind::kSingle, b, 0);
       Advance(m, 1);
       continue;

@@ -21,9 +21,6 @@ std::string CellGlyph(const Cell& cell);
 // a front end that must keep one column draws a narrow look-alike there.
 int CellGlyphColumns(const Cell& cell);
 
-// The UTF-8 bytes of a code point of the Basic Multilingual Plane.
-std::string Utf8(char32_t cp);
-
 // Whether the first character of a UTF-8 text is wide (East Asian wide or full-width).
 bool IsWideGlyph(const std::string& utf8);
 

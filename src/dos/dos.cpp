@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +13,10 @@
 #include <set>
 
 #include "dos/fault.h"
+#include "text/cp932.h"
 #include "text/exit.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace pelmix::dos {
 namespace {
@@ -32,7 +34,6 @@ int InjectedFault(FaultOp op, std::string_view hostPath) {
 
 std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
 
-bool IsLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -41,7 +42,7 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 std::string Upper(std::string_view s) {
   std::string r(s);
   for (std::size_t i = 0; i < r.size(); ++i) {
-    if (IsLead(U8(r[i])) && i + 1 < r.size()) {
+    if (SjisLeadByte(U8(r[i])) && i + 1 < r.size()) {
       ++i;
     } else if (r[i] >= 'a' && r[i] <= 'z') {
       r[i] = static_cast<char>(r[i] - 'a' + 'A');
@@ -63,7 +64,7 @@ bool IsValidPart(std::string_view part, std::size_t maxLen) {
   if (part.empty() || part.size() > maxLen) return false;
   for (std::size_t i = 0; i < part.size(); ++i) {
     std::uint8_t b = U8(part[i]);
-    if (IsLead(b)) {
+    if (SjisLeadByte(b)) {
       if (i + 1 >= part.size() || !IsTrail(U8(part[i + 1]))) return false;
       ++i;
     } else if (!IsNameByte(b)) {
@@ -82,71 +83,18 @@ bool IsShortName(std::string_view s) {
 
 // ---- Character sets ----------------------------------------------------------------------------
 
-// Converts with iconv; false when some byte does not convert.
-// The two descriptors are opened once and reset before every use.
-enum class Charset { kShiftJis, kUtf8 };
-bool Convert(Charset to, std::string_view in, std::string& out) {
-  static iconv_t toShiftJis = iconv_open("CP932", "UTF-8");
-  static iconv_t toUtf8 = iconv_open("UTF-8", "CP932");
-  iconv_t cd = to == Charset::kShiftJis ? toShiftJis : toUtf8;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  out.clear();
-  std::string src(in);
-  char* inPtr = src.data();
-  std::size_t inLeft = src.size();
-  char buf[1024];
-  bool ok = true;
-  while (inLeft > 0) {
-    char* outPtr = buf;
-    std::size_t outLeft = sizeof buf;
-    std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    out.append(buf, static_cast<std::size_t>(outPtr - buf));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      ok = false;
-      break;
-    }
-  }
-  return ok;
-}
-
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return U8(c) < 0x80; });
-}
-
-// The length of the UTF-8 sequence at s[i], 0 when it is not a valid one.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  std::uint8_t b = U8(s[i]);
-  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((U8(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = Utf8Length(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 // The Shift-JIS form of a host name. exact is false when some character had no Shift-JIS
 // code and was replaced by "_" (such a name is never a DOS name itself, only an alias stem).
 std::string ShiftJisForm(std::string_view host, bool& exact) {
   exact = true;
-  if (IsAscii(host) || !IsUtf8(host)) return std::string(host);  // raw bytes: maybe Shift-JIS
-  std::string out;
-  if (Convert(Charset::kShiftJis, host, out)) return out;
+  if (!IsUtf8(host)) return std::string(host);  // raw bytes: maybe Shift-JIS
+  if (auto whole = Utf8ToCp932(host)) return *whole;
   exact = false;
-  out.clear();
+  std::string out;
   for (std::size_t i = 0; i < host.size();) {
-    std::size_t n = Utf8Length(host, i);
-    std::string one;
-    if (Convert(Charset::kShiftJis, host.substr(i, n), one)) {
-      out += one;
+    const std::size_t n = DecodeUtf8(host.substr(i)).length;
+    if (auto one = Utf8ToCp932(host.substr(i, n))) {
+      out += *one;
     } else {
       out += '_';
     }
@@ -156,12 +104,7 @@ std::string ShiftJisForm(std::string_view host, bool& exact) {
 }
 
 // The host name for a DOS name: UTF-8 when the bytes are Shift-JIS that converts, else bytes.
-std::string HostForm(std::string_view dos) {
-  if (IsAscii(dos)) return std::string(dos);
-  std::string out;
-  if (Convert(Charset::kUtf8, dos, out)) return out;
-  return std::string(dos);
-}
+std::string HostForm(std::string_view dos) { return Cp932ToUtf8(dos).value_or(std::string(dos)); }
 
 // ---- Directory name tables -------------------------------------------------------------------
 
@@ -177,7 +120,7 @@ std::string CleanPart(std::string_view s, std::size_t maxLen) {
   for (std::size_t i = 0; i < s.size() && r.size() < maxLen; ++i) {
     std::uint8_t b = U8(s[i]);
     if (b == ' ' || b == '.') continue;
-    if (IsLead(b)) {
+    if (SjisLeadByte(b)) {
       if (i + 1 < s.size() && IsTrail(U8(s[i + 1]))) {
         if (r.size() + 2 > maxLen) break;
         r += s.substr(i, 2);
@@ -196,7 +139,7 @@ std::string CleanPart(std::string_view s, std::size_t maxLen) {
 std::string CutStem(const std::string& stem, std::size_t n) {
   std::size_t i = 0;
   while (i < stem.size()) {
-    std::size_t w = IsLead(U8(stem[i])) ? 2 : 1;
+    std::size_t w = SjisLeadByte(U8(stem[i])) ? 2 : 1;
     if (i + w > n) break;
     i += w;
   }
@@ -296,7 +239,7 @@ std::vector<std::string_view> Components(std::string_view s, bool& trailingSepar
   std::size_t start = 0;
   trailingSeparator = false;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(U8(s[i])) && i + 1 < s.size()) {
+    if (SjisLeadByte(U8(s[i])) && i + 1 < s.size()) {
       ++i;
     } else if (IsSeparator(s[i])) {
       if (i > start) parts.push_back(s.substr(start, i - start));
@@ -551,7 +494,7 @@ bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec) {
   // The directory part ends at the last separator or drive colon.
   std::size_t cut = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (IsLead(U8(pattern[i])) && i + 1 < pattern.size()) {
+    if (SjisLeadByte(U8(pattern[i])) && i + 1 < pattern.size()) {
       ++i;
     } else if (IsSeparator(pattern[i]) || pattern[i] == ':') {
       cut = i + 1;
@@ -767,7 +710,7 @@ PathParts SplitPath(std::string_view dosPath) {
   dosPath = dosPath.substr(0, 255);
   std::size_t cut = 0;
   for (std::size_t i = 0; i < dosPath.size(); ++i) {
-    if (IsLead(U8(dosPath[i])) && i + 1 < dosPath.size()) {
+    if (SjisLeadByte(U8(dosPath[i])) && i + 1 < dosPath.size()) {
       ++i;
     } else if (dosPath[i] == '\\' || dosPath[i] == ':') {
       cut = i + 1;

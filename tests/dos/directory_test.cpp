@@ -173,6 +173,11 @@ TEST_F(DirectoryTest, ShiftJisNames) {
   Put("d/\xF0\x9F\x98\x80.bat", "emoji\r\n");
   EXPECT_EQ(SearchMap("d\\*.bat").count("_~1.BAT"), 1u);
   EXPECT_EQ(FirstLine("d\\_~1.BAT"), "emoji");
+  // A host name already in Shift-JIS keeps its bytes, also where they would pass for an
+  // overlong UTF-8 form ("\xC0\xAF" is the half-width katakana "ﾀｯ", not a "/").
+  Put("d/\xC0\xAF.bat", "kana\r\n");
+  EXPECT_EQ(SearchMap("d\\*.bat").count("\xC0\xAF.BAT"), 1u);
+  EXPECT_EQ(FirstLine("d\\\xC0\xAF.bat"), "kana");
 }
 
 TEST_F(DirectoryTest, RenameNeverReplaces) {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "frontends/terminal/renderer.h"
+#include "text/utf8.h"
 
 namespace pelmix {
 namespace {
@@ -39,14 +40,10 @@ struct FakeTerminal {
       } else if (b < 0x20 || b == 0x7F) {
         error = "control byte " + std::to_string(b) + " at " + std::to_string(i);
       } else {
-        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        bool bad = (b >= 0x80 && b < 0xC2) || b > 0xF4 || i + n > out.size();
-        for (std::size_t k = 1; !bad && k < n; ++k) {
-          bad = (static_cast<unsigned char>(out[i + k]) & 0xC0) != 0x80;
-        }
+        const Utf8Char c = DecodeUtf8(out.substr(i));
+        const std::size_t n = c.length;
         // C1 controls, U+0080-U+009F, act as escapes in some terminals.
-        if (!bad && b == 0xC2 && static_cast<unsigned char>(out[i + 1]) < 0xA0) bad = true;
-        if (bad) {
+        if (c.kind != Utf8Char::Kind::kValid || (c.codePoint >= 0x80 && c.codePoint <= 0x9F)) {
           error = "bad or control UTF-8 at " + std::to_string(i);
           return;
         }

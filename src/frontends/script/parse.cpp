@@ -1,11 +1,10 @@
-#include <iconv.h>
-
 #include <cctype>
 #include <charconv>
 #include <cstring>
 #include <optional>
 
 #include "frontends/script/script.h"
+#include "text/cp932.h"
 
 namespace pelmix::script {
 namespace {
@@ -108,25 +107,6 @@ int HeldKeyCode(const Token& token) {
   return e.keyCode >= 0 && e.keyCode <= 127 ? e.keyCode : -1;
 }
 
-// UTF-8 to Shift-JIS (CP932); nothing on failure.
-std::optional<std::string> ToShiftJis(const std::string& utf8) {
-  bool ascii = true;
-  for (unsigned char c : utf8) ascii = ascii && c < 0x80;
-  if (ascii) return utf8;
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in = utf8;
-  std::string out(in.size() * 2 + 4, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -157,7 +137,7 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
     std::string pieceUtf8;  // converted as a whole, so that characters stay intact
     bool closed = false;
     auto flush = [&]() -> bool {
-      auto sjis = ToShiftJis(pieceUtf8);
+      auto sjis = Utf8ToCp932(pieceUtf8);
       if (!sjis) {
         error = "text that has no Shift-JIS form";
         return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "text/utf8.h"
+
 namespace pelmix {
 namespace {
 
@@ -194,14 +196,6 @@ void EmitMouse(InputDecoder& d, int cb, int column, int row, bool release,
   down = true;
 }
 
-// Length of a UTF-8 character from its first byte; 0 for a byte that cannot start one.
-std::size_t Utf8Length(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 bool IsParamOrIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -212,13 +206,8 @@ std::size_t DecodeOne(InputDecoder& d, std::string_view s, bool final,
   const auto b0 = static_cast<std::uint8_t>(s[0]);
   if (b0 >= 0x80) {
     // Typed text beyond ASCII has no PC-9801 key; the whole character is dropped.
-    const std::size_t n = Utf8Length(b0);
-    if (n == 0) return 1;
-    for (std::size_t i = 1; i < n; ++i) {
-      if (i == s.size()) return final ? i : 0;
-      if ((static_cast<std::uint8_t>(s[i]) & 0xC0) != 0x80) return i;
-    }
-    return n;
+    const Utf8Char c = DecodeUtf8(s);
+    return c.kind == Utf8Char::Kind::kIncomplete && !final ? 0 : c.length;
   }
   if (b0 != 0x1B) {
     EmitByteKey(b0, events);

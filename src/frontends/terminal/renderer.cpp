@@ -3,49 +3,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "console/glyphs.h"
+#include "text/utf8.h"
+#include "text/wide.h"
 
 namespace pelmix {
 namespace {
 
 constexpr std::string_view kPlaceholder = "?";
 
-// Decodes one UTF-8 code point at s[i], advancing i; -1 when the bytes are not valid UTF-8.
-long NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i++]);
-  if (b < 0x80) return b;
-  int extra;
-  long cp;
-  if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1;
-    cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2;
-    cp = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3;
-    cp = b & 0x07;
-  } else {
-    return -1;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size()) return -1;
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if ((c & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  static constexpr long kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  return cp;
-}
-
 // A glyph may reach the terminal only as printable UTF-8: no C0 or C1 control, no DEL, nothing
 // that could start or end an escape sequence, and nothing that turns text around.
 bool IsSafeGlyph(std::string_view g) {
   if (g.empty() || g.size() > 16) return false;
   for (std::size_t i = 0; i < g.size();) {
-    const long cp = NextCodePoint(g, i);
+    const std::optional<char32_t> c = NextCodePoint(g, i);
+    if (!c) return false;
+    const char32_t cp = *c;
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
     if ((cp >= 0x200E && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
         (cp >= 0x2066 && cp <= 0x2069)) {
@@ -55,24 +31,15 @@ bool IsSafeGlyph(std::string_view g) {
   return true;
 }
 
-bool IsWideCodePoint(long cp) {
-  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
-         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
-         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-         (cp >= 0xFFE0 && cp <= 0xFFE6);
-}
-
 // A one-column stand-in for a wide glyph that the PC-9801 draws in one cell (NEC's kana that
 // Unicode has only in full width, the brackets of row 11, the one-byte kanji); a wide glyph
 // there would push the rest of the row aside.
 std::string NarrowLookAlike(std::string_view glyph) {
   std::size_t i = 0;
-  const long cp = NextCodePoint(glyph, i);
+  const char32_t cp = NextCodePoint(glyph, i).value_or(0);
   // Voiced and semi-voiced katakana: the half-width letter with a combining mark.
   static constexpr struct {
-    long full, half, mark;
+    char32_t full, half, mark;
   } kVoiced[] = {
       {0x30AC, 0xFF76, 0x3099}, {0x30AE, 0xFF77, 0x3099}, {0x30B0, 0xFF78, 0x3099},
       {0x30B2, 0xFF79, 0x3099}, {0x30B4, 0xFF7A, 0x3099}, {0x30B6, 0xFF7B, 0x3099},
@@ -240,8 +207,9 @@ void ModelCursor(const Machine& m, int& row, int& column) {
 
 int CertainWidth(std::string_view glyph) {
   std::size_t i = 0;
-  const long cp = glyph.empty() ? -1 : NextCodePoint(glyph, i);
-  if (cp < 0 || i != glyph.size()) return 0;
+  const std::optional<char32_t> c = NextCodePoint(glyph, i);
+  if (!c || i != glyph.size()) return 0;
+  const char32_t cp = *c;
   if (cp >= 0x20 && cp <= 0x7E) return 1;
   if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
   if (IsWideCodePoint(cp)) return 2;

@@ -1,0 +1,20 @@
+// Which characters a terminal or a font draws two columns wide.
+#pragma once
+
+namespace pelmix {
+
+// East Asian Wide and Fullwidth: Hangul Jamo, the CJK symbols, kana and ideographs with their
+// extensions, Yi, Hangul syllables, the compatibility ideographs and forms, the full-width forms
+// and the supplementary and tertiary ideographic planes. Characters that are wide only in some
+// fonts (East Asian Ambiguous) are not.
+constexpr bool IsWideCodePoint(char32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
+         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
+         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x2FFFD) ||
+         (cp >= 0x30000 && cp <= 0x3FFFD);
+}
+
+}  // namespace pelmix
