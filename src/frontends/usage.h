@@ -1,0 +1,60 @@
+// What --help prints: a front end's synopsis, then the command line that every front end hands
+// to the launcher, then the front end's own options. pelmix(1) tells the same at more length;
+// a change here belongs there too.
+#pragma once
+
+#include <string_view>
+
+namespace pelmix {
+
+inline constexpr std::string_view kPelmixSynopsis =
+    R"(Usage: pelmix [--help] [--version] [START-DIRECTORY] [SWITCH...]
+Pops up a menu of the menu batch files and subdirectories of START-DIRECTORY,
+worked with the mouse, in a UTF-8 terminal with mouse reporting. Exit code 0
+after a normal end (with a choice or without), 255 after Ctrl-C (STOP), 1
+without a terminal, or the DOS error code of a run-time error.
+)";
+
+inline constexpr std::string_view kScriptSynopsis =
+    R"(Usage: pelmix-script [--help] [--version] SCRIPT [START-DIRECTORY] [SWITCH...]
+Runs the menu without a terminal, driven by the events of SCRIPT ("-" reads
+standard input), and writes the screen dumps that the script asks for. Exit
+code: the program's own; 90 when the script runs out while the program waits
+for input; 91 for a usage error, a bad script or a dump that cannot be written.
+)";
+
+inline constexpr std::string_view kLauncherArguments =
+    R"(
+START-DIRECTORY is a DOS path with "\" between names and a final "\" (MENU\,
+MENU\TOOLS\), relative to the current directory, or from the root when it
+begins with "\" or a drive (C:\). Without it the current directory is listed.
+
+Switches (either case; a later one wins; the default in brackets):
+  /Bn[-]   colour of the entries [7- white]
+  /Cn[-]   colour of the highlighted entry or title [4 green]
+  /Wn[-]   colour of the frame and its title [5- cyan]
+  /Hn[-]   note window: colour of the note and computed values [6- yellow]
+  /Kn[-]   note window: colour of its frame [3- magenta]
+  /Jn[-]   note window: colour of the input values [7- white]
+           n: 0 black, 1 blue, 2 red, 3 magenta, 4 green, 5 cyan, 6 yellow,
+           7 white (8, 9 or none: black); reverse video unless "-" follows n
+  /Un      underline every n-th entry (n 1-9; /U alone: every 5th) [none]
+  /SF+     sort by file name, ascending; /SF descending [no sorting]
+  /SC+     sort by description, ascending; /SC descending
+  /Xnnn    put the pointer at x (0-639 pixels) when the menu opens
+  /Ynnn    put the pointer at y (0-399 pixels) when the menu opens
+           [the pointer stays where it is; with one of them given, or with /Q,
+           the other one is 80 or 200]
+  /V       write jw_pro.bat without its three set-up lines
+  /Q       two-button mouse driver: the pointer starts at /X /Y every time
+
+The choice is written to jw_pro.bat and jwc_temp.txt in the current directory.
+)";
+
+inline constexpr std::string_view kFrontEndOptions = R"(
+Options:
+  --help     show this text and exit
+  --version  show the version and exit
+)";
+
+}  // namespace pelmix
