@@ -1,0 +1,35 @@
+# What `cmake --install` puts where, and the Debian package that CPack builds from it.
+include(GNUInstallDirs)
+
+install(TARGETS pelmix pelmix-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages are written at install time, when the prefix they name is known.
+install(CODE "set(PELMIX_VERSION \"${PROJECT_VERSION}\")
+  set(PELMIX_MAN_SOURCE \"${PROJECT_SOURCE_DIR}/man\")
+  set(PELMIX_MAN_DIR \"${CMAKE_INSTALL_MANDIR}/man1\")
+  set(PELMIX_DOC_DIR \"${CMAKE_INSTALL_DOCDIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-man-pages.cmake)
+
+install(FILES README.md CHANGELOG.md LICENSE docs/behaviour.md docs/script-language.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The demo tree goes as it is (Shift-JIS, CR LF): the programs read it in that form.
+install(DIRECTORY examples/MENU DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+set(CPACK_PACKAGE_NAME pelmix)
+set(CPACK_PACKAGE_VENDOR "Pelmix")
+set(CPACK_PACKAGE_CONTACT "Pelmix maintainers <pelmix@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pop-up launcher menu for a tree of menu batch files")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Pelmix lists the subdirectories and menu batch files of a directory in a framed\n\
+window worked with the mouse, shows a batch file's note, works the value sheet of a\n\
+calculator batch, and hands the choice back as jw_pro.bat and jwc_temp.txt. Its texts\n\
+are Shift-JIS; it runs on an emulated PC-9801 console shown in a UTF-8 terminal.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The libraries the programs link (libc, libstdc++, and SDL2 once the window is built) are read
+# from the binaries by dpkg-shlibdeps, so the list never goes stale.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
