@@ -2,6 +2,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS pelmix pelmix-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window front end, where it is built.
+if(TARGET pelmix-window)
+  install(TARGETS pelmix-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The manual pages are written at install time, when the prefix they name is known.
 install(CODE "set(PELMIX_VERSION \"${PROJECT_VERSION}\")
