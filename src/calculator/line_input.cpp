@@ -1,20 +1,11 @@
 #include "calculator/line_input.h"
 
+#include "console/keys.h"
+
 namespace pelmix {
 namespace {
 
 constexpr int kFieldCapacity = 50;
-constexpr std::uint8_t kSpecialPrefix = 0;
-
-// Key codes of the field (kept here: the terminal's key table uses the same names).
-constexpr std::uint8_t kKeyReturn = 0x0D;
-constexpr std::uint8_t kKeyEscape = 0x1B;
-constexpr std::uint8_t kKeyLeft = 0x3B;   // special key code
-constexpr std::uint8_t kKeyRight = 0x3C;  // special key code
-
-// Key-state sense of BS and DEL.
-constexpr int kBackSpaceGroup = 1, kBackSpaceMask = 0x40;
-constexpr int kDeleteGroup = 7, kDeleteMask = 0x02;
 
 void SyncLength(EditField& f) { f.length = static_cast<std::uint8_t>(f.text.size()); }
 
@@ -104,20 +95,20 @@ void LineInput(Machine& m, LongText& result, std::string_view initial) {
 
   while (f.running) {
     f.key = ReadKeyCode(m);
-    bool special = f.key == kSpecialPrefix;
+    bool special = f.key == kSpecialKeyByte;
     if (special) f.key = ReadKeyCode(m);
-    if (KeyHeld(m, kBackSpaceGroup, kBackSpaceMask)) BackSpace(m, f);
-    if (KeyHeld(m, kDeleteGroup, kDeleteMask)) DeleteChar(m, f);
+    if (KeyHeld(m, KeyGroup(kKeyBs), KeyMask(kKeyBs))) BackSpace(m, f);
+    if (KeyHeld(m, KeyGroup(kKeyDel), KeyMask(kKeyDel))) DeleteChar(m, f);
     if (special) {
       // DeleteChar clears the key, so a held DEL swallows the arrow read with it.
-      if (f.key == kKeyLeft) {
+      if (f.key == kKeyLeftArrow) {
         CursorLeft(m, f);
-      } else if (f.key == kKeyRight) {
+      } else if (f.key == kKeyRightArrow) {
         CursorRight(m, f);
       }
-    } else if (f.key == kKeyReturn) {
+    } else if (f.key == kReturnByte) {
       f.running = false;
-    } else if (f.key == kKeyEscape) {
+    } else if (f.key == kEscByte) {
       f.text.clear();
       SyncLength(f);
       f.running = false;

@@ -3,20 +3,11 @@
 
 #include "calculator/calculator.h"
 #include "calculator/line_input.h"
+#include "console/keys.h"
 #include "expr/expr.h"
 
 namespace pelmix {
 namespace {
-
-// Special key codes of the sheet (each arrives after a 0).
-constexpr std::uint8_t kRollUp = 0x36;
-constexpr std::uint8_t kRollDown = 0x37;
-constexpr std::uint8_t kDelete = 0x39;
-constexpr std::uint8_t kUp = 0x3A;
-constexpr std::uint8_t kLeft = 0x3B;
-constexpr std::uint8_t kRight = 0x3C;
-constexpr std::uint8_t kDown = 0x3D;
-constexpr std::uint8_t kHomeClear = 0x3E;
 
 // Positions of 100 or more are out of the search, as are unshown rows in the other direction.
 constexpr int kPositionLimit = 100;
@@ -262,38 +253,38 @@ void HandleCalcKey(SectionContext& c) {
   if (key == '-' || key == '.' || (key >= '0' && key <= '9')) {
     char start = static_cast<char>(key);
     EditCurrentRow(c, std::string_view(&start, 1));
-  } else if (key == 0x0D) {
+  } else if (key == kReturnByte) {
     Text<25> start = sheet.Row(sheet.currentRow).valueText;
     EditCurrentRow(c, start.view());
-  } else if (key == 0x1B) {
+  } else if (key == kEscByte) {
     c.state.closeRequested = true;
-  } else if (key == 0) {
+  } else if (key == kSpecialKeyByte) {
     switch (ReadKeyCode(c.machine)) {
-      case kUp:
+      case kKeyUpArrow:
         MoveUp(c);
         break;
-      case kDown:
+      case kKeyDownArrow:
         MoveDown(c);
         break;
-      case kLeft:
+      case kKeyLeftArrow:
         MoveLeft(c);
         break;
-      case kRight:
+      case kKeyRightArrow:
         MoveRight(c);
         break;
-      case kRollUp:
+      case kKeyRollUp:
         PreviousInputRow(c);
         break;
-      case kRollDown:
+      case kKeyRollDown:
         NextInputRow(c);
         break;
-      case kDelete: {
+      case kKeyDel: {
         SheetRow& row = sheet.Row(sheet.currentRow);
         row.valueText = row.initialText;
         RecalculateAndShow(c);
         break;
       }
-      case kHomeClear:
+      case kKeyHomeClr:
         for (int j = 1; j <= sheet.inputCount; ++j)
           sheet.Row(j).valueText = sheet.Row(j).initialText;
         RecalculateAndShow(c);

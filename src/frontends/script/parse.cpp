@@ -1,8 +1,8 @@
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <optional>
 
+#include "console/keys.h"
 #include "frontends/script/script.h"
 #include "text/cp932.h"
 
@@ -14,26 +14,6 @@ struct Token {
   bool quoted = false;
 };
 
-// PC-9801 key codes of the main keyboard's characters, for KeyHeld.
-int CharKeyCode(unsigned char ch) {
-  static const char* const kRows[] = {
-      "\x01"
-      "1234567890-^\\",    // 0x01-0x0D
-      "\x10qwertyuiop@[",  // 0x10-0x1B
-      "\x1D"
-      "asdfghjkl;:]",     // 0x1D-0x28
-      "\x29zxcvbnm,./_",  // 0x29-0x33
-  };
-  ch = static_cast<unsigned char>(std::tolower(ch));
-  for (const char* row : kRows) {
-    int first = static_cast<unsigned char>(row[0]);
-    const char* at = std::strchr(row + 1, ch);
-    if (ch != 0 && at != nullptr) return first + static_cast<int>(at - (row + 1));
-  }
-  if (ch == ' ') return 0x34;
-  return -1;
-}
-
 struct NamedKey {
   const char* name;
   int code;     // byte sent, 0 for a special key
@@ -41,17 +21,30 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"RETURN", 0x0D, 0x1C}, {"ENTER", 0x0D, 0x1C}, {"ESC", 0x1B, 0x00}, {"BS", 0x08, 0x0E},
-    {"TAB", 0x09, 0x0F},    {"SPACE", 0x20, 0x34}, {"ROLLUP", 0, 0x36}, {"ROLLDOWN", 0, 0x37},
-    {"INS", 0, 0x38},       {"DEL", 0, 0x39},      {"UP", 0, 0x3A},     {"LEFT", 0, 0x3B},
-    {"RIGHT", 0, 0x3C},     {"DOWN", 0, 0x3D},     {"HOME", 0, 0x3E},   {"CLR", 0, 0x3E},
-    {"HOME/CLR", 0, 0x3E},  {"HELP", 0, 0x3F},
+    {"RETURN", kReturnByte, kKeyReturn},
+    {"ENTER", kReturnByte, kKeyReturn},
+    {"ESC", kEscByte, kKeyEsc},
+    {"BS", kBsByte, kKeyBs},
+    {"TAB", kTabByte, kKeyTab},
+    {"SPACE", ' ', kKeySpace},
+    {"ROLLUP", kSpecialKeyByte, kKeyRollUp},
+    {"ROLLDOWN", kSpecialKeyByte, kKeyRollDown},
+    {"INS", kSpecialKeyByte, kKeyIns},
+    {"DEL", kSpecialKeyByte, kKeyDel},
+    {"UP", kSpecialKeyByte, kKeyUpArrow},
+    {"LEFT", kSpecialKeyByte, kKeyLeftArrow},
+    {"RIGHT", kSpecialKeyByte, kKeyRightArrow},
+    {"DOWN", kSpecialKeyByte, kKeyDownArrow},
+    {"HOME", kSpecialKeyByte, kKeyHomeClr},
+    {"CLR", kSpecialKeyByte, kKeyHomeClr},
+    {"HOME/CLR", kSpecialKeyByte, kKeyHomeClr},
+    {"HELP", kSpecialKeyByte, kKeyHelp},
 };
 
 // Keys that only change the key-state matrix.
 constexpr NamedKey kHoldOnlyKeys[] = {
-    {"SHIFT", -1, 0x70}, {"CAPS", -1, 0x71}, {"KANA", -1, 0x72},
-    {"GRPH", -1, 0x73},  {"CTRL", -1, 0x74}, {"STOP", -1, 0x60},
+    {"SHIFT", -1, kKeyShift}, {"CAPS", -1, kKeyCaps}, {"KANA", -1, kKeyKana},
+    {"GRPH", -1, kKeyGrph},   {"CTRL", -1, kKeyCtrl}, {"STOP", -1, kKeyStop},
 };
 
 std::string Upper(std::string s) {
@@ -68,7 +61,7 @@ bool KeyByName(const Token& token, InputEvent& event) {
     auto ch = static_cast<unsigned char>(token.text[0]);
     if (ch == 0) return false;
     event.code = ch;
-    event.keyCode = CharKeyCode(ch);
+    event.keyCode = KeyCodeOfByte(ch);
     return true;
   }
   std::string name = Upper(token.text);
@@ -84,9 +77,9 @@ bool KeyByName(const Token& token, InputEvent& event) {
   if (f.size() >= 2 && f[0] == 'F') {
     int n = 0;
     auto [p, ec] = std::from_chars(f.data() + 1, f.data() + f.size(), n);
-    if (ec == std::errc() && p == f.data() + f.size() && n >= 1 && n <= 10) {
-      event.code = 0;
-      event.keyCode = (shifted ? 0x82 : 0x62) + n - 1;
+    if (ec == std::errc() && p == f.data() + f.size() && n >= 1 && n <= kFunctionKeyCount) {
+      event.code = kSpecialKeyByte;
+      event.keyCode = (shifted ? kShiftF1 : kKeyF1) + n - 1;
       return true;
     }
   }
@@ -102,9 +95,12 @@ int HeldKeyCode(const Token& token) {
       if (name == k.name) return k.keyCode;
     }
   }
-  if (!KeyByName(token, e)) return -1;
-  if (e.keyCode >= 0x82 && e.keyCode <= 0x8B) return e.keyCode - 0x20;  // SHIFT+Fn: Fn's key
-  return e.keyCode >= 0 && e.keyCode <= 127 ? e.keyCode : -1;
+  if (!KeyByName(token, e)) return kKeyCodeUnknown;
+  if (e.code == kSpecialKeyByte && e.keyCode >= kShiftF1 &&
+      e.keyCode < kShiftF1 + kFunctionKeyCount) {
+    return e.keyCode - kShiftF1 + kKeyF1;  // SHIFT+Fn holds Fn's key
+  }
+  return e.keyCode >= 0 && e.keyCode < kKeyCodeCount ? e.keyCode : kKeyCodeUnknown;
 }
 
 int HexValue(char c) {
@@ -350,7 +346,7 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
     for (char ch : tokens[1].text) {
       InputEvent e = event(InputEvent::Kind::kKey);
       e.code = static_cast<std::uint8_t>(ch);
-      e.keyCode = CharKeyCode(static_cast<unsigned char>(ch));
+      e.keyCode = KeyCodeOfByte(static_cast<std::uint8_t>(ch));
       if (e.code == 0) {
         error = "type: a text cannot hold the byte 0";
         return false;

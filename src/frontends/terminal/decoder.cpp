@@ -33,14 +33,14 @@ void EmitByteKey(std::uint8_t c, std::vector<InputEvent>& events) {
     }
     case 0x08:
     case 0x7F:
-      events.push_back(Key(0x08, kKeyCodeBs));
+      events.push_back(Key(kBsByte, kKeyBs));
       return;
     case 0x0A:
     case 0x0D:
-      events.push_back(Key(0x0D, kKeyCodeReturn));
+      events.push_back(Key(kReturnByte, kKeyReturn));
       return;
     case 0x1B:
-      events.push_back(Key(0x1B, kKeyCodeEsc));
+      events.push_back(Key(kEscByte, kKeyEsc));
       return;
     default:
       events.push_back(Key(c, KeyCodeOfByte(c)));
@@ -66,7 +66,7 @@ std::array<int, 4> Params(std::string_view p) {
 bool ShiftIn(int modifier) { return modifier >= 2 && ((modifier - 1) & 1); }
 
 void EmitFunctionKey(int n, int modifier, std::vector<InputEvent>& events) {
-  const std::uint8_t base = ShiftIn(modifier) ? kKeyShiftF1 : kKeyF1;
+  const std::uint8_t base = ShiftIn(modifier) ? kShiftF1 : kKeyF1;
   events.push_back(SpecialKey(static_cast<std::uint8_t>(base + n - 1)));
 }
 
@@ -74,13 +74,13 @@ void EmitFunctionKey(int n, int modifier, std::vector<InputEvent>& events) {
 std::uint8_t CursorLetterKey(char f) {
   switch (f) {
     case 'A':
-      return kKeyUp;
+      return kKeyUpArrow;
     case 'B':
-      return kKeyDown;
+      return kKeyDownArrow;
     case 'C':
-      return kKeyRight;
+      return kKeyRightArrow;
     case 'D':
-      return kKeyLeft;
+      return kKeyLeftArrow;
     case 'H':
       return kKeyHomeClr;
     case 'F':
@@ -316,66 +316,6 @@ void DecodePending(InputDecoder& d, std::int64_t now, bool final, std::vector<In
 }
 
 }  // namespace
-
-int KeyCodeOfByte(std::uint8_t c) {
-  switch (c) {
-    case '\t':
-      return kKeyCodeTab;
-    case '\r':
-      return kKeyCodeReturn;
-    case ' ':
-      return kKeyCodeSpace;
-    default:
-      break;
-  }
-  // The PC-9801 keyboard's main block, row by row; a shifted character gives its key.
-  if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-  if (c >= 0x01 && c <= 0x1A) c = static_cast<std::uint8_t>(c + 'A' - 1);  // Ctrl and a letter
-  static constexpr std::string_view kKeys =
-      // 0x00-0x0D: ESC, digits, - ^ yen
-      "\x1b"
-      "1234567890-^\\";
-  static constexpr std::string_view kShifted = "!\"#$%&'()";     // shifted 1-9
-  static constexpr std::string_view kLetters1 = "QWERTYUIOP@[";  // 0x10-0x1B
-  static constexpr std::string_view kLetters2 = "ASDFGHJKL;:]";  // 0x1D-0x28
-  static constexpr std::string_view kLetters3 = "ZXCVBNM,./_";   // 0x29-0x33
-  static constexpr std::string_view kShifted2 = "`{";            // shifted @ [
-  static constexpr std::string_view kShifted3 = "+*}";           // shifted ; : ]
-  static constexpr std::string_view kShifted4 = "<>?";           // shifted , . /
-  const char ch = static_cast<char>(c);
-  if (auto p = kKeys.find(ch); p != std::string_view::npos) return static_cast<int>(p);
-  if (auto p = kShifted.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(p + 1);
-  }
-  if (auto p = kLetters1.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x10 + p);
-  }
-  if (auto p = kLetters2.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x1D + p);
-  }
-  if (auto p = kLetters3.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x29 + p);
-  }
-  if (auto p = kShifted2.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x1A + p);
-  }
-  if (auto p = kShifted3.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x26 + p);
-  }
-  if (auto p = kShifted4.find(ch); p != std::string_view::npos) {
-    return static_cast<int>(0x30 + p);
-  }
-  switch (ch) {
-    case '=':
-      return 0x0B;  // shifted -
-    case '~':
-      return 0x0C;  // shifted ^
-    case '|':
-      return 0x0D;  // shifted yen
-    default:
-      return kKeyCodeUnknown;
-  }
-}
 
 int PixelXOfColumn(int column) { return 8 * (std::clamp(column, 1, kScreenColumns) - 1) + 4; }
 int PixelYOfRow(int row) { return 16 * (std::clamp(row, 1, kScreenRows) - 1) + 8; }

@@ -9,29 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 
 namespace pelmix {
-
-// PC-9801 key codes of the special keys (sent as 0, then the code).
-inline constexpr std::uint8_t kKeyRollUp = 0x36;
-inline constexpr std::uint8_t kKeyRollDown = 0x37;
-inline constexpr std::uint8_t kKeyIns = 0x38;
-inline constexpr std::uint8_t kKeyDel = 0x39;
-inline constexpr std::uint8_t kKeyUp = 0x3A;
-inline constexpr std::uint8_t kKeyLeft = 0x3B;
-inline constexpr std::uint8_t kKeyRight = 0x3C;
-inline constexpr std::uint8_t kKeyDown = 0x3D;
-inline constexpr std::uint8_t kKeyHomeClr = 0x3E;
-inline constexpr std::uint8_t kKeyHelp = 0x3F;
-inline constexpr std::uint8_t kKeyF1 = 0x62;       // f.1-f.10: 0x62-0x6B
-inline constexpr std::uint8_t kKeyShiftF1 = 0x82;  // with SHIFT: 0x82-0x8B
-// Key codes of keys that arrive as a byte.
-inline constexpr std::uint8_t kKeyCodeEsc = 0x00;
-inline constexpr std::uint8_t kKeyCodeBs = 0x0E;
-inline constexpr std::uint8_t kKeyCodeTab = 0x0F;
-inline constexpr std::uint8_t kKeyCodeReturn = 0x1C;
-inline constexpr std::uint8_t kKeyCodeSpace = 0x34;
-inline constexpr int kKeyCodeUnknown = -1;  // no key of the matrix
 
 // How long a lone ESC waits for the rest of an escape sequence before it counts as the ESC key.
 inline constexpr std::int64_t kEscapeTimeoutMs = 100;
@@ -43,10 +23,6 @@ struct InputDecoder {
   int lastColumn = 0, lastRow = 0;  // last pointer cell reported (0: none yet)
   bool leftDown = false, rightDown = false;
 };
-
-// The PC-9801 key code of the key that types the ASCII byte c on the PC-9801 keyboard (shifted
-// characters give their unshifted key), or kKeyCodeUnknown.
-int KeyCodeOfByte(std::uint8_t c);
 
 // The pixel that stands for terminal cell (column, row) of the 80 x 25 screen drawn at the
 // terminal's top left: the middle of the cell. Cells outside the screen are clamped to its edge,
