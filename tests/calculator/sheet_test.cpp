@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "calculator/calculator.h"
 #include "expr/expr.h"
+#include "support/golden.h"
 #include "support/random_text.h"
 
 namespace pelmix {
@@ -154,30 +156,53 @@ void PlainRecalculate(ValueSheet& sheet) {
 // Names made of the bytes that values, parentheses and operators bring into a text, so that
 // replacements form new occurrences, also across the parentheses put around a value. Value
 // texts read from a file may hold any bytes, names included; long expressions reach the cut at
-// 255 bytes. Between recalculations: a typed value, DEL, HOME/CLR or a changed format.
+// 255 bytes.
+const std::string kNameBytes = "AB1(0.)E-\xB4\xB0";
+const char* const kFormats[] = {"", "F8.2", "E3", "F6,1", "F4"};
+
+ValueSheet RandomSheet(std::mt19937& random, bool longExpressions) {
+  std::vector<RowDef> defs(1 + random() % 30);
+  for (RowDef& d : defs) {
+    d.name = RandomText(random, kNameBytes, 3);
+    const std::string expressionBytes = kNameBytes + "*/2";
+    const int terms =
+        longExpressions ? 10 + static_cast<int>(random() % 10) : 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < terms; ++k) {
+      if (k > 0) d.expression += '+';
+      d.expression += RandomText(random, expressionBytes, 4);
+    }
+    d.format = kFormats[random() % 5];
+    d.value = random() % 4 == 0 ? RandomText(random, kNameBytes + ":", 12)
+                                : RandomText(random, "0123456789.-E", 6);
+  }
+  const int inputCount = static_cast<int>(random() % (defs.size() + 1));
+  return MakeSheet(defs, inputCount);
+}
+
+// What may happen between recalculations, made to every sheet alike: a typed value, DEL,
+// HOME/CLR or a changed format.
+void RandomChange(std::mt19937& random, std::initializer_list<ValueSheet*> sheets) {
+  const int rowCount = (*sheets.begin())->rowCount;
+  const int changed = 1 + static_cast<int>(random() % static_cast<unsigned>(rowCount));
+  const std::string value = RandomText(random, "0123456789.-", 5);
+  const char* format = kFormats[random() % 5];
+  const unsigned change = random() % 4;
+  for (ValueSheet* s : sheets) {
+    SheetRow& row = s->Row(changed);
+    if (change == 0) row.valueText = value;
+    if (change == 1) row.valueText = row.initialText;
+    if (change == 2) {
+      for (int j = 1; j <= s->inputCount; ++j) s->Row(j).valueText = s->Row(j).initialText;
+    }
+    if (change == 3) row.format = format;
+  }
+}
+
 TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
   std::mt19937 random(5);
-  const std::string nameBytes = "AB1(0.)E-\xB4\xB0";
-  const char* formats[] = {"", "F8.2", "E3", "F6,1", "F4"};
   int cutTexts = 0;
   for (int sheetNo = 0; sheetNo < 300; ++sheetNo) {
-    std::vector<RowDef> defs(1 + random() % 30);
-    const bool longExpressions = sheetNo % 3 == 0;
-    for (RowDef& d : defs) {
-      d.name = RandomText(random, nameBytes, 3);
-      const std::string expressionBytes = nameBytes + "*/2";
-      const int terms = longExpressions ? 10 + static_cast<int>(random() % 10)
-                                        : 1 + static_cast<int>(random() % 6);
-      for (int k = 0; k < terms; ++k) {
-        if (k > 0) d.expression += '+';
-        d.expression += RandomText(random, expressionBytes, 4);
-      }
-      d.format = formats[random() % 5];
-      d.value = random() % 4 == 0 ? RandomText(random, nameBytes + ":", 12)
-                                  : RandomText(random, "0123456789.-E", 6);
-    }
-    const int inputCount = static_cast<int>(random() % (defs.size() + 1));
-    ValueSheet fast = MakeSheet(defs, inputCount);
+    ValueSheet fast = RandomSheet(random, sheetNo % 3 == 0);
     ValueSheet plain = fast;
     for (int round = 0; round < 4; ++round) {
       Recalculate(fast);
@@ -188,19 +213,7 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
         ASSERT_EQ(Value(fast, i), Value(plain, i)) << "sheet " << sheetNo << " row " << i;
         ASSERT_EQ(fast.Row(i).hasError, plain.Row(i).hasError) << "sheet " << sheetNo;
       }
-      const int changed = 1 + static_cast<int>(random() % static_cast<unsigned>(fast.rowCount));
-      const std::string value = RandomText(random, "0123456789.-", 5);
-      const char* format = formats[random() % 5];
-      const unsigned change = random() % 4;
-      for (ValueSheet* s : {&fast, &plain}) {
-        SheetRow& row = s->Row(changed);
-        if (change == 0) row.valueText = value;
-        if (change == 1) row.valueText = row.initialText;
-        if (change == 2) {
-          for (int j = 1; j <= s->inputCount; ++j) s->Row(j).valueText = s->Row(j).initialText;
-        }
-        if (change == 3) row.format = format;
-      }
+      RandomChange(random, {&fast, &plain});
     }
     // How often the texts reach the cut, measured on the plain sheet's rows.
     for (int i = 1; i <= plain.rowCount; ++i) {
@@ -213,6 +226,26 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
     }
   }
   EXPECT_GT(cutTexts, 100);  // the sheets do reach the cut
+}
+
+// Every row's value text and error after each of the recalculations above, recorded once.
+TEST(Recalculate, RandomSheetsGiveTheRecordedResults) {
+  std::mt19937 random(5);
+  std::string lines;
+  for (int sheetNo = 0; sheetNo < 120; ++sheetNo) {
+    ValueSheet sheet = RandomSheet(random, sheetNo % 3 == 0);
+    for (int round = 0; round < 4; ++round) {
+      Recalculate(sheet);
+      lines += "sheet " + std::to_string(sheetNo) + " round " + std::to_string(round) + "\n";
+      for (int i = 1; i <= sheet.rowCount; ++i) {
+        const SheetRow& r = sheet.Row(i);
+        lines += testing::Escaped(r.name.view()) + "\t" + testing::Escaped(r.valueText.view()) +
+                 (r.hasError ? "\terror\n" : "\n");
+      }
+      RandomChange(random, {&sheet});
+    }
+  }
+  testing::ExpectGolden(lines, "sheet_rows.txt");
 }
 
 TEST(Moves, SearchOrders) {

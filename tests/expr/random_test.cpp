@@ -1,19 +1,29 @@
-// Random input: the evaluator and the formatter end, stay finite and within their texts, and
-// the optimised replacement agrees with the plain restart-from-the-first-byte loop.
+// Random input: the evaluator and the formatter end, stay finite and within their texts, give
+// the recorded results, and the optimised replacement agrees with the plain
+// restart-from-the-first-byte loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "expr/expr.h"
 #include "expr/internals.h"
+#include "support/golden.h"
 #include "support/random_text.h"
 
 namespace pelmix {
 namespace {
 
 using testing::RandomText;
+
+// Bytes that matter to the tokenizer, with a few that it skips and the error marker's.
+const std::string kTokenizerBytes = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
+                                    std::string("\xB4\xD7\xB0\x81\x40\t", 6);
 
 // The replacement loop written plainly: every search from the first byte, cut at 255 bytes.
 std::string PlainReplaceAll(const std::string& pattern, const std::string& replacement,
@@ -81,13 +91,10 @@ TEST(RandomInput, FindPatternMatchesTheLibrarySearch) {
 
 TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
   std::mt19937 random(11);
-  // Bytes that matter to the tokenizer, with a few that it skips and the error marker's.
-  const std::string alphabet = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
-                               std::string("\xB4\xD7\xB0\x81\x40\t", 6);
   const char* formatSpecs[] = {"F10.2", "f8.3", "F12,2", "F",  "F.2",    "E3",  "e",      "E05+",
                                "F5.0-", "",     "X",     "F,", "F60.40", "e20", "F+10.-3"};
   for (int i = 0; i < 4000; ++i) {
-    const std::string text = RandomText(random, alphabet, i % 8 == 0 ? 300 : 40);
+    const std::string text = RandomText(random, kTokenizerBytes, i % 8 == 0 ? 300 : 40);
     const long double result = EvaluateExpression(text);
     const bool flag = EvalErrorFlag;
     ASSERT_TRUE(std::isfinite(result)) << text;
@@ -128,6 +135,99 @@ TEST(RandomInput, FormattedValuesReadBackCloseToTheValue) {
     const long double unit = 1e-4L;
     ASSERT_LE(std::fabs(ParseReal(plain) - x), unit / 2 + std::fabs(x) * 1e-17L) << f.str();
   }
+}
+
+// A number in one of the forms that sheets substitute into expressions: whole, with decimals,
+// grouped, in exponent notation, or in the default form with its leading blank.
+std::string RandomNumber(std::mt19937& random) {
+  const unsigned form = random() % 6;
+  const std::string whole = std::to_string(random() % 1000000);
+  const std::string decimals = std::to_string(random() % 1000);
+  if (form == 0) return std::to_string(random() % 10);
+  if (form == 1) return whole;
+  if (form == 2) return whole + "." + decimals;
+  if (form == 3) {
+    const char* sign = random() % 2 == 0 ? "E+" : "E-";
+    return decimals.substr(0, 1) + "." + whole + sign + std::to_string(random() % 40);
+  }
+  if (form == 4) {
+    const std::string thousands = std::to_string(1000 + random() % 1000).substr(1);
+    return "   " + std::to_string(1 + random() % 999) + "," + thousands + ".50";
+  }
+  std::string s = random() % 3 == 0 ? "-" : " ";
+  s += std::to_string(1 + random() % 9) + ".";
+  for (int k = 0; k < 14; ++k) s += static_cast<char>('0' + random() % 10);
+  s += random() % 2 == 0 ? "E+" : "E-";
+  // Now and then one near the ends of the real type's range.
+  const unsigned range = random() % 10 == 0 ? 5000 : 40;
+  const std::string exponent = std::to_string(10000 + random() % range);
+  return s + exponent.substr(1);
+}
+
+// A well-formed expression: numbers, pi, the operators with signs after them, groups and named
+// functions (and one name that is none of them) up to depth levels deep.
+std::string RandomExpression(std::mt19937& random, int depth) {
+  static constexpr const char* kNames[] = {"sqrt", "abs", "atan",  "cos", "sin",  "exp",  "ln",
+                                           "int",  "tan", "round", "log", "asin", "acos", "foo"};
+  static constexpr std::string_view kOperators = "+-*/%^~";
+  std::string e = random() % 8 == 0 ? "-" : "";
+  const unsigned terms = 1 + random() % 3;
+  for (unsigned k = 0; k < terms; ++k) {
+    if (k > 0) {
+      e += kOperators[random() % kOperators.size()];
+      if (random() % 6 == 0) e += '-';
+    }
+    const unsigned kind = depth > 0 ? random() % 6 : random() % 3;
+    if (kind <= 1) {
+      e += RandomNumber(random);
+    } else if (kind == 2) {
+      e += "pi";
+    } else if (kind == 3) {
+      e += "(" + RandomExpression(random, depth - 1) + ")";
+    } else {
+      e += kNames[random() % std::size(kNames)];
+      e += "(" + RandomExpression(random, depth - 1) + ")";
+    }
+  }
+  return e;
+}
+
+// The bits of an 80-bit extended real: sign and exponent, then the 64-bit mantissa.
+std::string Bits(long double x) {
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  unsigned char bytes[sizeof x];
+  std::memcpy(bytes, &x, sizeof x);
+  std::uint64_t mantissa;
+  std::memcpy(&mantissa, bytes, sizeof mantissa);
+  const unsigned top = bytes[8] | (bytes[9] << 8);
+  char text[24];
+  std::snprintf(text, sizeof text, "%04X:%016llX", top, static_cast<unsigned long long>(mantissa));
+  return text;
+}
+
+// Each expression's error, value bits and text under several format specs (one for a failed
+// evaluation, which shows the error marker under every spec), recorded once.
+TEST(RandomInput, ExpressionsGiveTheRecordedResults) {
+  const char* formatSpecs[] = {"",  "F",  "F10.2",  "f8.3", "F12,2",    "F.2",   "F5",
+                               "E", "E3", "e",      "e14",  "E05+",     "F5.0-", "F+10.2",
+                               "X", "F,", "F60.40", "e20",  "F 10 . 2", "f20,6-"};
+  std::mt19937 random(17);
+  std::string lines;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string text = i % 2 == 0
+                                 ? RandomText(random, kTokenizerBytes, i % 16 == 0 ? 300 : 40)
+                                 : RandomExpression(random, 2);
+    const long double result = EvaluateExpression(text);
+    const bool flag = EvalErrorFlag;
+    lines += testing::Escaped(text) + "\t" + (flag ? "error" : "ok") + "\t" + Bits(result);
+    for (int k = 0; k < (flag ? 1 : 5); ++k) {
+      const char* formatSpec = formatSpecs[(i + 4 * k) % std::size(formatSpecs)];
+      lines += "\t" + testing::Escaped(formatSpec) + "=" +
+               testing::Escaped(FormatNumber(result, formatSpec).view());
+    }
+    lines += "\n";
+  }
+  testing::ExpectGolden(lines, "expressions.txt");
 }
 
 }  // namespace
