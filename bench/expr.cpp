@@ -110,9 +110,9 @@ const FormatInput kFormats[] = {
 };
 
 void BM_FormatNumber(benchmark::State& state) {
-  EvalErrorFlag = false;
   for (auto _ : state) {
-    for (const auto& f : kFormats) benchmark::DoNotOptimize(FormatNumber(f.value, f.formatSpec));
+    for (const auto& f : kFormats)
+      benchmark::DoNotOptimize(FormatNumber(f.value, false, f.formatSpec));
   }
   state.SetItemsProcessed(state.iterations() * std::size(kFormats));
 }
@@ -122,9 +122,9 @@ BENCHMARK(BM_FormatNumber);
 void BM_FormatNumberTypical(benchmark::State& state) {
   const FormatInput typical[] = {{1234.5678L, "F10.2"}, {1234567.891L, "F12,2"}, {0.0825L, "F6.4"},
                                  {12345.678L, "E3"},    {-99.5L, "F8.1-"},       {1.0L / 3, "F"}};
-  EvalErrorFlag = false;
   for (auto _ : state) {
-    for (const auto& f : typical) benchmark::DoNotOptimize(FormatNumber(f.value, f.formatSpec));
+    for (const auto& f : typical)
+      benchmark::DoNotOptimize(FormatNumber(f.value, false, f.formatSpec));
   }
   state.SetItemsProcessed(state.iterations() * std::size(typical));
 }
@@ -201,16 +201,18 @@ long textBytes = 0;  // summed over the evaluations, to report the mean text len
 
 // checkNames: the caller skips building the replacement text for a name that does not occur,
 // which gives the same texts (ReplaceAll returns a text without the pattern unchanged).
+// Returns whether the row failed.
 template <bool checkNames>
-void EvaluateRow(std::vector<Row>& rows, Row& row) {
+bool EvaluateRow(std::vector<Row>& rows, Row& row) {
   LongText e(row.expression);
   for (const Row& other : rows) {
     if (checkNames && !Contains(e, other.name)) continue;
     e = ReplaceAll(other.name, "(" + other.valueText + ")", e);
   }
   textBytes += static_cast<long>(e.size());
-  const Real x = EvaluateExpression(e);
-  row.valueText = FormatNumber(x, row.format);
+  const EvalResult r = EvaluateExpression(e);
+  row.valueText = FormatNumber(r.value, r.error, row.format);
+  return r.error;
 }
 
 template <bool checkNames>
@@ -223,9 +225,8 @@ void BM_SheetRecalculation(benchmark::State& state) {
     for (int pass = 1; pass <= 3; ++pass) {
       for (Row& row : rows) {
         if (row.isInput && pass > 1) continue;
-        EvaluateRow<checkNames>(rows, row);
+        failed += EvaluateRow<checkNames>(rows, row);
         ++evaluations;
-        failed += EvalErrorFlag;
       }
     }
     benchmark::ClobberMemory();

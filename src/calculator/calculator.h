@@ -38,7 +38,7 @@ struct SheetRow {
   Text<100> expression;
   Text<10> format;
   bool isInput = false;
-  bool hasError = false;
+  bool hasError = false;  // the last evaluation failed: the value text is the error marker
 };
 
 // A row's last evaluation: its text after the replacements and its format, and what they gave.

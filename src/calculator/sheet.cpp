@@ -149,12 +149,11 @@ void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
   if (last.valid && last.text == e && last.format == row.format) {
     row.valueText = last.valueText;
     row.hasError = last.hasError;
-    EvalErrorFlag = last.hasError;  // as the evaluation and the formatting would leave it
     return;
   }
-  Real x = EvaluateExpression(e.view());
-  row.valueText = FormatNumber(x, row.format.view());
-  row.hasError = EvalErrorFlag;
+  const EvalResult r = EvaluateExpression(e.view());
+  row.valueText = FormatNumber(r.value, r.error, row.format.view());
+  row.hasError = r.error;
   last = {true, e, row.format, row.valueText, row.hasError};
 }
 
@@ -198,10 +197,7 @@ class Passes {
   void Evaluate(int i) {
     const auto k = static_cast<std::size_t>(i);
     SheetRow& row = sheet_.Row(i);
-    if (Settled(k)) {
-      EvalErrorFlag = row.hasError;  // as the evaluation would leave it
-      return;
-    }
+    if (Settled(k)) return;
     read_[k] = changes_;
     const Text<25> before = row.valueText;
     EvaluateRowNoting(sheet_, i, &named_[k]);

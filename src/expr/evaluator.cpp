@@ -1,18 +1,18 @@
 // The expression evaluator: a byte-wise tokenizer into a fixed token table, innermost-first
 // resolution of parentheses in place, and a shift-reduce evaluation of the flat sequences.
-// All tables are module state; an evaluation allocates nothing.
+// The tables belong to one evaluation, on its stack; an evaluation allocates nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "expr/expr.h"
 #include "expr/internals.h"
 
 namespace pelmix {
-
-bool EvalErrorFlag = false;
 
 namespace {
 
@@ -35,28 +35,6 @@ struct StackEntry {
   bool negateNext;
 };
 
-ExprToken tokens[kMaxTokens + 1];  // positions 1 to kMaxTokens
-int tokenCount;
-// The token after each one in the sequence, 0 after the last. Closing a group drops the tokens
-// inside it by linking past them, which leaves the same sequence as moving the rest down
-// without copying it.
-int nextToken[kMaxTokens + 1];
-StackEntry stack[kMaxStack];
-int parens[kMaxParens];
-int parenCount;
-// Input the design cannot evaluate (unbalanced parentheses, tokens that do not alternate
-// between number and operator, a full table): the evaluation fails with the flag set and 0.
-bool malformed;
-
-// Non-finite results leave the range of the real type: they become the overflow value (or 0
-// when no sign is known) and set the flag, so that nothing later meets an infinity.
-Real Settle(Real x) {
-  if (std::isfinite(x)) return x;
-  EvalErrorFlag = true;
-  if (std::isnan(x)) return 0;
-  return x > 0 ? kOverflowValue : -kOverflowValue;
-}
-
 bool IsWhole(Real x) { return std::trunc(x) == x; }
 
 int Precedence(char op) {
@@ -78,26 +56,90 @@ int Precedence(char op) {
 
 bool IsOperatorByte(char c) { return Precedence(c) != 0; }
 
-Real Apply(char op, Real a, Real b) {
+enum class State { kStart, kNumber, kOperator };
+
+// Token texts are short: a plain scan beats a call to the library's search.
+bool Holds(const Text<20>& text, char c) {
+  const char* end = text.data() + text.size();
+  return std::find(text.data(), end, c) != end;
+}
+
+void EraseAt(Text<20>& text, std::size_t index) {
+  char* bytes = text.data();
+  std::memmove(bytes + index, bytes + index + 1, text.size() - index - 1);
+  text.SetSize(text.size() - 1);
+}
+
+// One evaluation with its tables. An error, once met, stays; the arithmetic goes on with the
+// substitute value.
+class Evaluation {
+ public:
+  EvalResult Run(std::string_view text);
+
+ private:
+  // The value of a step that may fail; notes its error.
+  Real Take(EvalResult r) {
+    error_ = error_ || r.error;
+    return r.value;
+  }
+  Real Apply(char op, Real a, Real b);
+  void SetOperator(StackEntry& entry, const Text<20>& text);
+  Real EvaluateFlat(int first, int stop);
+  void FinishNumber();
+  void AppendToNumber(std::string_view bytes);
+  bool Push(bool isNumber, std::string_view text);
+  void Tokenize(std::string_view text);
+  int CloseGroup(int i);
+  Real Resolve();
+  bool ParenthesesBalance() const;
+  ExprToken& Token(int i) { return reinterpret_cast<ExprToken*>(tokenStorage_)[i]; }
+  const ExprToken& Token(int i) const {
+    return reinterpret_cast<const ExprToken*>(tokenStorage_)[i];
+  }
+
+  // Positions 1 to kMaxTokens, each token built when it is pushed: setting up every empty
+  // token at the start would cost an evaluation more than a tenth of its time.
+  alignas(ExprToken) std::byte tokenStorage_[sizeof(ExprToken) * (kMaxTokens + 1)];
+  int tokenCount_ = 0;
+  // The token after each one in the sequence, 0 after the last. Closing a group drops the
+  // tokens inside it by linking past them, which leaves the same sequence as moving the rest
+  // down without copying it.
+  int nextToken_[kMaxTokens + 1];
+  StackEntry stack_[kMaxStack];
+  int parens_[kMaxParens];
+  int parenCount_ = 0;
+  // A token's text holds 20 bytes. A longer number that carries an exponent (as a value in the
+  // default number form does: 1.23450000000000E+0003) gives up its last mantissa digits
+  // instead of its exponent, so that a value substituted into another row keeps its magnitude.
+  // A number without an exponent keeps its first 20 bytes.
+  LongText numberText_;  // the whole text of the number being read
+  int numberToken_ = 0;  // its position, 0 when none is being read
+  // Input the design cannot evaluate (unbalanced parentheses, tokens that do not alternate
+  // between number and operator, a full table): the evaluation fails with 0.
+  bool malformed_ = false;
+  bool error_ = false;
+};
+
+Real Evaluation::Apply(char op, Real a, Real b) {
   switch (op) {
     case '+':
-      return Settle(a + b);
+      return Take(Settle(a + b));
     case '-':
-      return Settle(a - b);
+      return Take(Settle(a - b));
     case '*':
-      return Settle(a * b);
+      return Take(Settle(a * b));
     case '/':
-      if (b != 0) return Settle(a / b);
+      if (b != 0) return Take(Settle(a / b));
       if (a == 0) return 1;
-      EvalErrorFlag = true;
+      error_ = true;
       return a > 0 ? kOverflowValue : -kOverflowValue;
     case '%':
       if (b == 0) return 0;
-      return Settle(a - std::trunc(a / b) * b);
+      return Take(Settle(a - std::trunc(a / b) * b));
     case '^':
-      return Power(a, b);
+      return Take(Power(a, b));
     case '~':
-      return Root(a, b);
+      return Take(Root(a, b));
     default:
       return 0;
   }
@@ -105,7 +147,7 @@ Real Apply(char op, Real a, Real b) {
 
 // Sets the entry's operator from an operator token's text: its first byte, and the parity of
 // the signs that directly follow it (2*-3 is -6, 2^-2 is 0.25).
-void SetOperator(StackEntry& entry, const Text<20>& text) {
+void Evaluation::SetOperator(StackEntry& entry, const Text<20>& text) {
   if (text.empty()) {
     entry.op = 0;
     entry.negateNext = false;
@@ -113,7 +155,7 @@ void SetOperator(StackEntry& entry, const Text<20>& text) {
   }
   const char first = static_cast<char>(text[0]);
   if (!IsOperatorByte(first)) {
-    malformed = true;  // a letter, a parenthesis, or a number's text where an operator stands
+    malformed_ = true;  // a letter, a parenthesis, or a number's text where an operator stands
     entry.op = 0;
     entry.negateNext = false;
     return;
@@ -131,55 +173,48 @@ void SetOperator(StackEntry& entry, const Text<20>& text) {
 }
 
 // Evaluates the tokens from first up to, not including, stop (0 for the end of the sequence).
-Real EvaluateFlat(int first, int stop) {
+Real Evaluation::EvaluateFlat(int first, int stop) {
   int top = 0;
-  stack[0] = {0, '+', false};
+  stack_[0] = {0, '+', false};
   int next = first;  // the next token not yet read
-  while (stack[0].op != 0) {
-    if (top == 0 || Precedence(stack[top].op) > Precedence(stack[top - 1].op)) {
+  while (stack_[0].op != 0) {
+    if (top == 0 || Precedence(stack_[top].op) > Precedence(stack_[top - 1].op)) {
       if (top + 1 == kMaxStack) {
-        malformed = true;  // cannot happen with three precedence levels; stay inside the table
-        stack[top].op = 0;
+        malformed_ = true;  // cannot happen with three precedence levels; stay inside the table
+        stack_[top].op = 0;
       } else if (next != stop) {
-        Real value = tokens[next].value;
-        next = nextToken[next];
-        if (stack[top].negateNext) value = -value;
+        Real value = Token(next).value;
+        next = nextToken_[next];
+        if (stack_[top].negateNext) value = -value;
         ++top;
-        stack[top] = {value, 0, false};
+        stack_[top] = {value, 0, false};
         if (next != stop) {
-          SetOperator(stack[top], tokens[next].text);
-          next = nextToken[next];
+          SetOperator(stack_[top], Token(next).text);
+          next = nextToken_[next];
           // An empty operator before the end hides the tokens after it: two numbers in a row.
-          if (stack[top].op == 0 && next != stop) malformed = true;
+          if (stack_[top].op == 0 && next != stop) malformed_ = true;
         }
       } else {
-        stack[top].op = 0;
+        stack_[top].op = 0;
       }
     } else {
-      StackEntry& below = stack[top - 1];
-      below.value = Apply(below.op, below.value, stack[top].value);
-      below.op = stack[top].op;
-      below.negateNext = stack[top].negateNext;
+      StackEntry& below = stack_[top - 1];
+      below.value = Apply(below.op, below.value, stack_[top].value);
+      below.op = stack_[top].op;
+      below.negateNext = stack_[top].negateNext;
       --top;
     }
   }
-  return stack[0].value;
+  return stack_[0].value;
 }
 
-// A token's text holds 20 bytes. A longer number that carries an exponent (as a value in the
-// default number form does: 1.23450000000000E+0003) gives up its last mantissa digits instead
-// of its exponent, so that a value substituted into another row keeps its magnitude. A number
-// without an exponent keeps its first 20 bytes.
-LongText numberText;  // the whole text of the number being read
-int numberToken = 0;  // its position, 0 when none is being read
-
-void FinishNumber() {
-  if (numberToken == 0) return;
-  ExprToken& t = tokens[numberToken];
-  numberToken = 0;
+void Evaluation::FinishNumber() {
+  if (numberToken_ == 0) return;
+  ExprToken& t = Token(numberToken_);
+  numberToken_ = 0;
   constexpr std::size_t kRoom = decltype(t.text)::kCapacity;
-  if (numberText.size() <= kRoom) return;
-  std::string_view whole = numberText.view();
+  if (numberText_.size() <= kRoom) return;
+  std::string_view whole = numberText_.view();
   std::size_t e = whole.find('E');
   if (e == std::string_view::npos || whole.size() - e >= kRoom) return;
   std::string_view exponent = whole.substr(e);
@@ -187,33 +222,26 @@ void FinishNumber() {
   t.text += exponent;
 }
 
-void AppendToNumber(std::string_view bytes) {
-  tokens[tokenCount].text += bytes;
-  numberText += bytes;
+void Evaluation::AppendToNumber(std::string_view bytes) {
+  Token(tokenCount_).text += bytes;
+  numberText_ += bytes;
 }
 
-bool Push(bool isNumber, std::string_view text) {
+bool Evaluation::Push(bool isNumber, std::string_view text) {
   FinishNumber();
-  if (tokenCount == kMaxTokens) {
-    malformed = true;
+  if (tokenCount_ == kMaxTokens) {
+    malformed_ = true;
     return false;
   }
-  ExprToken& t = tokens[++tokenCount];
-  t.isNumber = isNumber;
-  t.value = 0;
-  t.text = text;
+  ::new (static_cast<void*>(&Token(++tokenCount_))) ExprToken{isNumber, 0, Text<20>(text)};
   if (isNumber) {
-    numberToken = tokenCount;
-    numberText = text;
+    numberToken_ = tokenCount_;
+    numberText_ = text;
   }
   return true;
 }
 
-enum class State { kStart, kNumber, kOperator };
-
-void Tokenize(std::string_view text) {
-  tokenCount = 0;
-  numberToken = 0;
+void Evaluation::Tokenize(std::string_view text) {
   State state = State::kStart;
   char lastKept = 0;  // the last byte that was not skipped
   for (char c : text) {
@@ -225,12 +253,12 @@ void Tokenize(std::string_view text) {
         if (!Push(false, std::string_view(&c, 1))) return;
         state = State::kOperator;
       } else {
-        tokens[tokenCount].text += c;
+        Token(tokenCount_).text += c;
       }
     } else if (c == '%' || c == '(' || c == ')' || c == '*' || c == '/' || c == '^' || c == '~' ||
                (c >= 'a' && c <= 'z')) {
       if (state == State::kOperator) {
-        tokens[tokenCount].text += c;
+        Token(tokenCount_).text += c;
       } else {
         if (!Push(false, std::string_view(&c, 1))) return;
         state = State::kOperator;
@@ -251,92 +279,79 @@ void Tokenize(std::string_view text) {
     lastKept = c;
   }
   FinishNumber();
-  for (int i = 1; i <= tokenCount; ++i) {
-    tokens[i].value = tokens[i].isNumber ? ParseReal(tokens[i].text) : 0;
+  for (int i = 1; i <= tokenCount_; ++i) {
+    Token(i).value = Token(i).isNumber ? ParseReal(Token(i).text) : 0;
   }
-}
-
-// Token texts are short: a plain scan beats a call to the library's search.
-bool Holds(const Text<20>& text, char c) {
-  const char* end = text.data() + text.size();
-  return std::find(text.data(), end, c) != end;
-}
-
-void EraseAt(Text<20>& text, std::size_t index) {
-  char* bytes = text.data();
-  std::memmove(bytes + index, bytes + index + 1, text.size() - index - 1);
-  text.SetSize(text.size() - 1);
 }
 
 // Closes the group whose opening token is on top of the parenthesis stack at the closing
 // token i; returns the token where the scan goes on.
-int CloseGroup(int i) {
-  const int p = parens[parenCount - 1];
-  const int inner = nextToken[p];
+int Evaluation::CloseGroup(int i) {
+  const int p = parens_[parenCount_ - 1];
+  const int inner = nextToken_[p];
   if (inner == i) {  // number and operator tokens alternate, so this never happens
-    malformed = true;
+    malformed_ = true;
     return i;
   }
-  tokens[inner].value = EvaluateFlat(inner, i);
+  Token(inner).value = EvaluateFlat(inner, i);
 
-  Text<20>& opening = tokens[p].text;
+  Text<20>& opening = Token(p).text;
   EraseAt(opening, opening.view().rfind('('));
-  EraseAt(tokens[i].text, tokens[i].text.view().find(')'));
+  EraseAt(Token(i).text, Token(i).text.view().find(')'));
 
   std::size_t run = opening.size();
   while (run > 0 && opening[run - 1] >= 'a' && opening[run - 1] <= 'z') --run;
   if (run < opening.size()) {
-    tokens[inner].value = ApplyFunction(opening.view().substr(run), tokens[inner].value);
+    Token(inner).value = Take(ApplyFunction(opening.view().substr(run), Token(inner).value));
     opening.SetSize(run);
   }
 
   // What is left of the closing token follows the group's value.
   if (opening.empty()) {
-    tokens[p] = tokens[inner];
-    nextToken[p] = i;
+    Token(p) = Token(inner);
+    nextToken_[p] = i;
   } else {
-    nextToken[inner] = i;
+    nextToken_[inner] = i;
   }
-  --parenCount;
+  --parenCount_;
   return p;
 }
 
-Real Resolve() {
-  parenCount = 0;
-  const int first = tokenCount > 0 ? 1 : 0;
-  for (int i = 1; i <= tokenCount; ++i) nextToken[i] = i < tokenCount ? i + 1 : 0;
+Real Evaluation::Resolve() {
+  const int first = tokenCount_ > 0 ? 1 : 0;
+  for (int i = 1; i <= tokenCount_; ++i) nextToken_[i] = i < tokenCount_ ? i + 1 : 0;
   int i = first;
-  while (i != 0 && !malformed) {
-    const ExprToken& t = tokens[i];
+  while (i != 0 && !malformed_) {
+    const ExprToken& t = Token(i);
     if (t.isNumber) {
-      i = nextToken[i];
+      i = nextToken_[i];
     } else if (Holds(t.text, '(')) {
-      if (parenCount == kMaxParens) {
-        malformed = true;
+      if (parenCount_ == kMaxParens) {
+        malformed_ = true;
         break;
       }
-      parens[parenCount++] = i;
-      i = nextToken[i];
+      parens_[parenCount_++] = i;
+      i = nextToken_[i];
     } else if (Holds(t.text, ')')) {
-      if (parenCount == 0) {
-        malformed = true;  // a ")" with no open group
+      if (parenCount_ == 0) {
+        malformed_ = true;  // a ")" with no open group
         break;
       }
       i = CloseGroup(i);
     } else {
-      i = nextToken[i];
+      i = nextToken_[i];
     }
   }
-  if (malformed) return 0;
+  if (malformed_) return 0;
   return EvaluateFlat(first, 0);
 }
 
 // Unequal counts of "(" and ")" leave a group open or a ")" without a group.
-bool ParenthesesBalance() {
+bool Evaluation::ParenthesesBalance() const {
   int balance = 0;
-  for (int i = 1; i <= tokenCount; ++i) {
-    if (tokens[i].isNumber) continue;
-    for (char c : tokens[i].text.view()) {
+  for (int i = 1; i <= tokenCount_; ++i) {
+    if (Token(i).isNumber) continue;
+    for (char c : Token(i).text.view()) {
       if (c == '(') ++balance;
       if (c == ')') --balance;
     }
@@ -344,11 +359,34 @@ bool ParenthesesBalance() {
   return balance == 0;
 }
 
+EvalResult Evaluation::Run(std::string_view text) {
+  if (Contains(text, kErrorMarker)) return {0, true};
+  LongText t(text);
+  ReplaceAllIn(t, "pi", "3.14159265358979");
+  ReplaceAllIn(t, "E+", "E");
+  ReplaceAllIn(t, "E-", "D");
+  Tokenize(t);
+  Real result = 0;
+  if (!malformed_ && ParenthesesBalance()) {
+    result = Resolve();
+  } else {
+    malformed_ = true;
+  }
+  if (malformed_) return {0, true};
+  return {result, error_};
+}
+
 }  // namespace
 
-Real Power(Real a, Real b) {
-  if (a == 0) return 0;
-  if (b == 0) return 1;
+EvalResult Settle(Real x) {
+  if (std::isfinite(x)) return {x, false};
+  if (std::isnan(x)) return {0, true};
+  return {x > 0 ? kOverflowValue : -kOverflowValue, true};
+}
+
+EvalResult Power(Real a, Real b) {
+  if (a == 0) return {0, false};
+  if (b == 0) return {1, false};
   if (IsWhole(b)) {
     Real m = std::fabs(b);
     Real r = 1;
@@ -367,46 +405,24 @@ Real Power(Real a, Real b) {
     return Settle(b < 0 ? 1 / r : r);
   }
   if (a > 0) return Settle(std::exp(b * std::log(a)));
-  EvalErrorFlag = true;
-  return 0;
+  return {0, true};
 }
 
-Real Root(Real a, Real b) {
-  if (b == 0) {
-    EvalErrorFlag = true;
-    return 0;
-  }
+EvalResult Root(Real a, Real b) {
+  if (b == 0) return {0, true};
   if (IsWhole(b) && a < 0) {
-    if (std::fmod(b, 2) != 0) return -Power(-a, 1 / b);
-    EvalErrorFlag = true;
-    return 0;
+    if (std::fmod(b, 2) != 0) {
+      const EvalResult r = Power(-a, 1 / b);
+      return {-r.value, r.error};
+    }
+    return {0, true};
   }
   return Power(a, 1 / b);
 }
 
-Real EvaluateExpression(std::string_view text) {
-  if (Contains(text, kErrorMarker)) {
-    EvalErrorFlag = true;
-    return 0;
-  }
-  EvalErrorFlag = false;
-  malformed = false;
-  LongText t(text);
-  ReplaceAllIn(t, "pi", "3.14159265358979");
-  ReplaceAllIn(t, "E+", "E");
-  ReplaceAllIn(t, "E-", "D");
-  Tokenize(t);
-  Real result = 0;
-  if (!malformed && ParenthesesBalance()) {
-    result = Resolve();
-  } else {
-    malformed = true;
-  }
-  if (malformed) {
-    EvalErrorFlag = true;
-    return 0;
-  }
-  return result;
+EvalResult EvaluateExpression(std::string_view text) {
+  Evaluation evaluation;
+  return evaluation.Run(text);
 }
 
 }  // namespace pelmix

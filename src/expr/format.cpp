@@ -334,9 +334,9 @@ NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode
   return result;
 }
 
-Text<50> FormatNumber(Real x, std::string_view formatSpec) {
+Text<50> FormatNumber(Real x, bool error, std::string_view formatSpec) {
   // A value that is not a number (never given by the evaluator) shows like an error.
-  if (EvalErrorFlag || !std::isfinite(x)) return kErrorMarker;
+  if (error || !std::isfinite(x)) return kErrorMarker;
   LongText s = ReplaceAll(" ", "", formatSpec);
   const char kind = s.empty() ? 0 : static_cast<char>(s[0]);
   RoundingMode mode = RoundingMode::kNearest;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "expr/expr.h"
+#include "expr/internals.h"
 
 namespace pelmix {
 
@@ -29,70 +30,57 @@ Real Cosine(Real x) {
   return std::cos(DegToRad(x));
 }
 
-Real NaturalLog(Real x) {
-  if (x < 0) {
-    EvalErrorFlag = true;
-    return 0;
-  }
-  if (x == 0) {
-    EvalErrorFlag = true;
-    return -kOverflowValue;
-  }
-  return std::log(x);
+EvalResult NaturalLog(Real x) {
+  if (x < 0) return {0, true};
+  if (x == 0) return {-kOverflowValue, true};
+  return {std::log(x), false};
 }
 
-Real Compute(Function f, Real x) {
+// The function's value; domain errors give their substitute value with the error set.
+EvalResult Compute(Function f, Real x) {
   switch (f) {
     case kSqrt:
-      if (x < 0) {
-        EvalErrorFlag = true;
-        return 0;
-      }
-      return std::sqrt(x);
+      if (x < 0) return {0, true};
+      return {std::sqrt(x), false};
     case kAbs:
-      return std::fabs(x);
+      return {std::fabs(x), false};
     case kAtan:
-      return RadToDeg(std::atan(x));
+      return {RadToDeg(std::atan(x)), false};
     case kCos:
-      return Cosine(x);
+      return {Cosine(x), false};
     case kSin:
-      return Sine(x);
+      return {Sine(x), false};
     case kExp:
-      return std::exp(x);
+      return {std::exp(x), false};
     case kLn:
       return NaturalLog(x);
     case kInt:
-      return std::trunc(x);
+      return {std::trunc(x), false};
     case kTan:
       x = WithoutTurns(x);
-      if (x == 90) return kOverflowValue;
-      if (x == 270) return -kOverflowValue;
-      return Sine(x) / Cosine(x);
+      // The poles give the overflow value as a number, with no error.
+      if (x == 90) return {kOverflowValue, false};
+      if (x == 270) return {-kOverflowValue, false};
+      return {Sine(x) / Cosine(x), false};
     case kRound:
-      return x < 0 ? std::trunc(x - 0.5L) : std::trunc(x + 0.5L);
+      return {x < 0 ? std::trunc(x - 0.5L) : std::trunc(x + 0.5L), false};
     case kLog:
       if (x <= 0) return NaturalLog(x);
-      return NaturalLog(x) / NaturalLog(10);
+      return {NaturalLog(x).value / NaturalLog(10).value, false};
     case kAsin:
-      if (x > 1 || x < -1) {
-        EvalErrorFlag = true;
-        return 0;
-      }
-      if (x == 1) return 90;
-      if (x == -1) return -90;
-      return RadToDeg(std::atan(x / std::sqrt(1 - x * x)));
+      if (x > 1 || x < -1) return {0, true};
+      if (x == 1) return {90, false};
+      if (x == -1) return {-90, false};
+      return {RadToDeg(std::atan(x / std::sqrt(1 - x * x))), false};
     case kAcos:
-      if (x > 1 || x < -1) {
-        EvalErrorFlag = true;
-        return 0;
-      }
-      if (x == 0) return 90;
+      if (x > 1 || x < -1) return {0, true};
+      if (x == 0) return {90, false};
       // For a negative argument the arc tangent lands between -90 and 0; the arc cosine lies
       // between 90 and 180, half a turn further.
-      if (x < 0) return 180 + RadToDeg(std::atan(std::sqrt(1 - x * x) / x));
-      return RadToDeg(std::atan(std::sqrt(1 - x * x) / x));
+      if (x < 0) return {180 + RadToDeg(std::atan(std::sqrt(1 - x * x) / x)), false};
+      return {RadToDeg(std::atan(std::sqrt(1 - x * x) / x)), false};
   }
-  return x;
+  return {x, false};
 }
 
 }  // namespace
@@ -101,18 +89,16 @@ Real DegToRad(Real x) { return WithoutTurns(x) * kPi / 180; }
 
 Real RadToDeg(Real r) { return r * 180 / kPi; }
 
-Real ApplyFunction(std::string_view name, Real x) {
+EvalResult ApplyFunction(std::string_view name, Real x) {
   for (std::size_t i = 0; i < std::size(kFunctionNames); ++i) {
     if (name == kFunctionNames[i]) {
-      const Real r = Compute(static_cast<Function>(i), x);
-      if (std::isfinite(r)) return r;
-      // Beyond the range of the real type (exp of a large value, a tangent near its pole).
-      EvalErrorFlag = true;
-      if (std::isnan(r)) return 0;
-      return r > 0 ? kOverflowValue : -kOverflowValue;
+      const EvalResult r = Compute(static_cast<Function>(i), x);
+      // Beyond the range of the real type: exp of a large value, a tangent near its pole.
+      const EvalResult settled = Settle(r.value);
+      return {settled.value, r.error || settled.error};
     }
   }
-  return x;
+  return {x, false};
 }
 
 }  // namespace pelmix

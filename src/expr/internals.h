@@ -3,10 +3,21 @@
 
 #include <string_view>
 
+#include "expr/expr.h"
 #include "text/fixed_text.h"
 #include "text/real.h"
 
 namespace pelmix {
+
+// x itself when finite; otherwise, failed, the overflow value with x's sign (0 for what is not
+// a number), so that nothing later meets an infinity.
+EvalResult Settle(Real x);
+
+// The named function's value at x (angles in degrees); a name that is none of the functions
+// gives x. Domain errors fail with a substitute value.
+EvalResult ApplyFunction(std::string_view name, Real x);
+Real DegToRad(Real x);
+Real RadToDeg(Real r);
 
 // 0-based position of the first occurrence of pattern in text at or after from; npos when there
 // is none or the pattern is empty.
@@ -15,9 +26,10 @@ std::size_t FindPattern(std::string_view text, std::string_view pattern, std::si
 // 10^n for 0 <= n <= 27 (exact in the real type); 0 otherwise.
 Real ExactPowerOfTen(int n);
 
-// a^b and the b-th root of a; a domain error sets EvalErrorFlag and gives 0.
-Real Power(Real a, Real b);
-Real Root(Real a, Real b);
+// a^b and the b-th root of a; a domain error fails with 0, a result beyond the real type as
+// Settle does.
+EvalResult Power(Real a, Real b);
+EvalResult Root(Real a, Real b);
 
 enum class RoundingMode { kNearest, kUp, kDown };
 

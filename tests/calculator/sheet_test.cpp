@@ -143,8 +143,9 @@ void PlainEvaluateRow(ValueSheet& sheet, int i) {
     const SheetRow& named = sheet.Row(j);
     e = ReplaceAll(named.name.view(), ("(" + named.valueText + ")").view(), e.view());
   }
-  row.valueText = FormatNumber(EvaluateExpression(e.view()), row.format.view());
-  row.hasError = EvalErrorFlag;
+  const EvalResult r = EvaluateExpression(e.view());
+  row.valueText = FormatNumber(r.value, r.error, row.format.view());
+  row.hasError = r.error;
 }
 
 void PlainRecalculate(ValueSheet& sheet) {
@@ -206,9 +207,7 @@ TEST(Recalculate, AgreesWithReplacingEveryNameInTurn) {
     ValueSheet plain = fast;
     for (int round = 0; round < 4; ++round) {
       Recalculate(fast);
-      const bool fastFlag = EvalErrorFlag;
       PlainRecalculate(plain);
-      ASSERT_EQ(fastFlag, EvalErrorFlag) << "sheet " << sheetNo;
       for (int i = 1; i <= fast.rowCount; ++i) {
         ASSERT_EQ(Value(fast, i), Value(plain, i)) << "sheet " << sheetNo << " row " << i;
         ASSERT_EQ(fast.Row(i).hasError, plain.Row(i).hasError) << "sheet " << sheetNo;

@@ -1,4 +1,4 @@
-// The evaluator: tokenizer, parentheses, precedence, operators and the flag.
+// The evaluator: tokenizer, parentheses, precedence, operators and its errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +13,12 @@ namespace {
 struct EvalCase {
   std::string text;
   long double expected;
-  bool flag;
+  bool error;
 };
 
 void ExpectCases(const EvalCase* begin, const EvalCase* end) {
   for (const EvalCase* c = begin; c != end; ++c) {
-    const long double result = EvaluateExpression(c->text);
-    EXPECT_EQ(result, c->expected) << c->text;
-    EXPECT_EQ(EvalErrorFlag, c->flag) << c->text;
+    EXPECT_EQ(EvaluateExpression(c->text), (EvalResult{c->expected, c->error})) << c->text;
   }
 }
 
@@ -125,78 +123,76 @@ TEST(EvaluateExpression, LongNumbersWithAnExponentKeepTheExponent) {
   ExpectCases(std::begin(cases), std::end(cases));
 }
 
-TEST(EvaluateExpression, MalformedInputFailsWithTheFlag) {
+TEST(EvaluateExpression, MalformedInputFails) {
   const char* cases[] = {
       "2(3)",  "2sin(30)", "sqrt 4", "*2",   "1e5", "1.5e+3", "(1+2", "1+2)",
       ")1+2(", "(2)3",     "2)(",    "((1)", "1()", "()+1",   "(3+4",
   };
-  for (const char* text : cases) {
-    EXPECT_EQ(EvaluateExpression(text), 0) << text;
-    EXPECT_TRUE(EvalErrorFlag) << text;
-  }
+  for (const char* text : cases) EXPECT_EQ(EvaluateExpression(text), (EvalResult{0, true})) << text;
 }
 
 TEST(EvaluateExpression, StaysInsideItsTablesOnLongInput) {
   std::string manyTokens;
   while (manyTokens.size() + 3 <= 255) manyTokens += "1(-";
-  EXPECT_EQ(EvaluateExpression(manyTokens), 0);
-  EXPECT_TRUE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression(manyTokens), (EvalResult{0, true}));
 
   // Deep nesting through sign tokens: every "(" of "-(" is its own token.
   std::string deep;
   for (int i = 0; i < 120; ++i) deep += "-(";
   deep += "1";
-  EXPECT_EQ(EvaluateExpression(deep), 0);
-  EXPECT_TRUE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression(deep), (EvalResult{0, true}));
 
   // Well-formed expressions that fill the table.
   std::string signs = "1";
   while (signs.size() + 2 <= 255) signs += "+1";
-  EXPECT_EQ(EvaluateExpression(signs), 128);
-  EXPECT_FALSE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression(signs), (EvalResult{128, false}));
   // A leading sign adds its zero: 255 bytes, all 256 positions of the table in use.
   std::string full = "-1";
   while (full.size() + 3 <= 255) full += "+1";
   full += "-";
   ASSERT_EQ(full.size(), 255u);
-  EXPECT_EQ(EvaluateExpression(full), 125);
-  EXPECT_FALSE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression(full), (EvalResult{125, false}));
 
   // Token texts hold 20 bytes: the surplus of a run of parentheses is dropped alike.
-  EXPECT_EQ(EvaluateExpression(std::string(22, '(') + "7" + std::string(22, ')')), 7);
-  EXPECT_FALSE(EvalErrorFlag);
+  EXPECT_EQ(EvaluateExpression(std::string(22, '(') + "7" + std::string(22, ')')),
+            (EvalResult{7, false}));
 }
 
-TEST(EvaluateExpression, ClearsTheFlagOfThePreviousEvaluation) {
-  EvaluateExpression("1/0");
-  ASSERT_TRUE(EvalErrorFlag);
-  EXPECT_EQ(EvaluateExpression("1+1"), 2);
-  EXPECT_FALSE(EvalErrorFlag);
+TEST(EvaluateExpression, AFailureDoesNotCarryOver) {
+  ASSERT_TRUE(EvaluateExpression("1/0").error);
+  EXPECT_EQ(EvaluateExpression("1+1"), (EvalResult{2, false}));
+  ASSERT_TRUE(EvaluateExpression("((((1").error);
+  EXPECT_EQ(EvaluateExpression("(2)*3"), (EvalResult{6, false}));
 }
 
 TEST(EvaluateExpression, ErrorsDoNotStopTheArithmetic) {
-  // The substitute value goes on through the rest of the expression.
-  EXPECT_EQ(EvaluateExpression("sqrt(-4)+3"), 3);
-  EXPECT_TRUE(EvalErrorFlag);
-  EXPECT_EQ(EvaluateExpression("1/0-1/0"), 0);
-  EXPECT_TRUE(EvalErrorFlag);
+  // The substitute value goes on through the rest of the expression, and the error stays
+  // through later steps that succeed.
+  EXPECT_EQ(EvaluateExpression("sqrt(-4)+3"), (EvalResult{3, true}));
+  EXPECT_EQ(EvaluateExpression("1/0-1/0"), (EvalResult{0, true}));
+  EXPECT_EQ(EvaluateExpression("ln(-1)+abs(-2)*int(1.5)^2"), (EvalResult{2, true}));
 }
 
 TEST(Power, WholeExponentsMultiplyAndOthersUseLogarithms) {
-  EXPECT_EQ(Power(3, 5), 243);
-  EXPECT_EQ(Power(-3, 3), -27);
-  EXPECT_EQ(Power(2, -3), 0.125L);
-  EXPECT_EQ(Power(0, -2), 0);
-  EXPECT_EQ(Power(-5, 0), 1);
-  EXPECT_TRUE(WithinUnits(Power(2, 0.5L), 1.41421356237309504880168872420969808L));
-  EXPECT_EQ(Power(-1, 1e4000L), 1);
-  EXPECT_EQ(Power(-1, 1e20L + 1), 1);  // 1e20 + 1 is not representable: an even exponent
-  EvalErrorFlag = false;
-  EXPECT_TRUE(WithinUnits(Root(27, 3), 3));
-  EXPECT_TRUE(WithinUnits(Root(-27, 3), -3));
-  EXPECT_FALSE(EvalErrorFlag);
-  EXPECT_EQ(Root(-27, 1.5L), 0);
-  EXPECT_TRUE(EvalErrorFlag);
+  EXPECT_EQ(Power(3, 5), (EvalResult{243, false}));
+  EXPECT_EQ(Power(-3, 3), (EvalResult{-27, false}));
+  EXPECT_EQ(Power(2, -3), (EvalResult{0.125L, false}));
+  EXPECT_EQ(Power(0, -2), (EvalResult{0, false}));
+  EXPECT_EQ(Power(-5, 0), (EvalResult{1, false}));
+  EXPECT_TRUE(WithinUnits(Power(2, 0.5L).value, 1.41421356237309504880168872420969808L));
+  EXPECT_EQ(Power(-1, 1e4000L), (EvalResult{1, false}));
+  // 1e20 + 1 is not representable: an even exponent.
+  EXPECT_EQ(Power(-1, 1e20L + 1), (EvalResult{1, false}));
+  EXPECT_EQ(Power(-2, 0.5L), (EvalResult{0, true}));
+  EXPECT_EQ(Power(10, 5000), (EvalResult{kOverflowValue, true}));
+  const EvalResult cube = Root(27, 3);
+  const EvalResult negative = Root(-27, 3);
+  EXPECT_TRUE(WithinUnits(cube.value, 3));
+  EXPECT_TRUE(WithinUnits(negative.value, -3));
+  EXPECT_FALSE(cube.error || negative.error);
+  EXPECT_EQ(Root(-27, 1.5L), (EvalResult{0, true}));
+  EXPECT_EQ(Root(-16, 2), (EvalResult{0, true}));
+  EXPECT_EQ(Root(8, 0), (EvalResult{0, true}));
 }
 
 }  // namespace

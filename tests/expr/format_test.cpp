@@ -34,7 +34,6 @@ struct FormatCase {
 };
 
 TEST(FormatNumber, EdgeCases) {
-  EvalErrorFlag = false;
   const FormatCase cases[] = {
       {1234.5678L, "F10.2", "······1234.57"},
       {1234.5L, "F10.2", "······1234.5"},
@@ -97,23 +96,19 @@ TEST(FormatNumber, EdgeCases) {
       {0, "", "0.00000000000000E+0000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, c.formatSpec).str(), Dots(c.expected))
+    EXPECT_EQ(FormatNumber(c.value, false, c.formatSpec).str(), Dots(c.expected))
         << (double)c.value << " under " << c.formatSpec;
   }
 }
 
-TEST(FormatNumber, GivesTheErrorMarkerWhileTheFlagIsSet) {
-  EvaluateExpression("1/0");
-  ASSERT_TRUE(EvalErrorFlag);
-  EXPECT_EQ(FormatNumber(1234.5L, "F10.2"), kErrorMarker);
-  EXPECT_EQ(FormatNumber(0, ""), kErrorMarker);
-  EvalErrorFlag = false;
-  EXPECT_EQ(FormatNumber(INFINITY, "F"), kErrorMarker);
-  EXPECT_EQ(FormatNumber(NAN, "E3"), kErrorMarker);
+TEST(FormatNumber, GivesTheErrorMarkerForAFailedValue) {
+  EXPECT_EQ(FormatNumber(1234.5L, true, "F10.2"), kErrorMarker);
+  EXPECT_EQ(FormatNumber(0, true, ""), kErrorMarker);
+  EXPECT_EQ(FormatNumber(INFINITY, false, "F"), kErrorMarker);
+  EXPECT_EQ(FormatNumber(NAN, false, "E3"), kErrorMarker);
 }
 
 TEST(FormatNumber, SpecsAndValuesOutOfTheOrdinary) {
-  EvalErrorFlag = false;
   const FormatCase cases[] = {
       {1234.5L, "   ", "1.23450000000000E+0003"},  // spaces only: the default form
       {-1e40L, "F10.2", "-1E+40"},
@@ -137,7 +132,7 @@ TEST(FormatNumber, SpecsAndValuesOutOfTheOrdinary) {
       {1234.5L, "++", "1.23450000000000E+0003"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, c.formatSpec).str(), Dots(c.expected))
+    EXPECT_EQ(FormatNumber(c.value, false, c.formatSpec).str(), Dots(c.expected))
         << (double)c.value << " under " << c.formatSpec;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "expr/expr.h"
 #include "expr/expr_test_util.h"
+#include "expr/internals.h"
 
 namespace pelmix {
 namespace {
@@ -15,7 +16,7 @@ struct FunctionCase {
   std::string text;
   long double expected;
   bool exact;
-  bool flag;
+  bool error;
 };
 
 TEST(ApplyFunction, EdgeCases) {
@@ -61,13 +62,13 @@ TEST(ApplyFunction, EdgeCases) {
       {"exp(100000)", kOverflowValue, true, true},
   };
   for (const auto& c : cases) {
-    const long double result = EvaluateExpression(c.text);
+    const EvalResult r = EvaluateExpression(c.text);
     if (c.exact) {
-      EXPECT_EQ(result, c.expected) << c.text;
+      EXPECT_EQ(r.value, c.expected) << c.text;
     } else {
-      EXPECT_TRUE(WithinUnits(result, c.expected)) << c.text << " gave " << (double)result;
+      EXPECT_TRUE(WithinUnits(r.value, c.expected)) << c.text << " gave " << (double)r.value;
     }
-    EXPECT_EQ(EvalErrorFlag, c.flag) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
   }
 }
 
@@ -75,24 +76,23 @@ TEST(ApplyFunction, AnglesAboveOneTurnLoseWholeTurns) {
   const std::pair<const char*, const char*> same[] = {
       {"sin(400)", "sin(40)"}, {"cos(200)", "cos(160)"}, {"tan(405)", "tan(45)"}};
   for (const auto& [text, reference] : same) {
-    const long double value = EvaluateExpression(text);
-    EXPECT_FALSE(EvalErrorFlag) << text;
-    EXPECT_EQ(value, EvaluateExpression(reference)) << text;
+    const EvalResult r = EvaluateExpression(text);
+    EXPECT_FALSE(r.error) << text;
+    EXPECT_EQ(r, EvaluateExpression(reference)) << text;
   }
   // Below -360 nothing is reduced; tan(-90) is not caught and stays finite.
-  const long double t = EvaluateExpression("tan(-90)");
-  EXPECT_FALSE(EvalErrorFlag);
-  EXPECT_TRUE(std::isfinite(t));
-  EXPECT_GT(std::fabs(t), 1e18L);
+  const EvalResult t = EvaluateExpression("tan(-90)");
+  EXPECT_FALSE(t.error);
+  EXPECT_TRUE(std::isfinite(t.value));
+  EXPECT_GT(std::fabs(t.value), 1e18L);
 }
 
-TEST(ApplyFunction, LeavesTheFlagAloneWhenNothingFails) {
-  EvalErrorFlag = true;
-  EXPECT_EQ(ApplyFunction("tan", 90), kOverflowValue);
-  EXPECT_TRUE(EvalErrorFlag);
-  EvalErrorFlag = false;
-  EXPECT_EQ(ApplyFunction("abs", -2), 2);
-  EXPECT_FALSE(EvalErrorFlag);
+TEST(ApplyFunction, DirectlyGivesTheValueWithItsError) {
+  EXPECT_EQ(ApplyFunction("tan", 90), (EvalResult{kOverflowValue, false}));
+  EXPECT_EQ(ApplyFunction("abs", -2), (EvalResult{2, false}));
+  EXPECT_EQ(ApplyFunction("ln", 0), (EvalResult{-kOverflowValue, true}));
+  EXPECT_EQ(ApplyFunction("exp", 1e6L), (EvalResult{kOverflowValue, true}));
+  EXPECT_EQ(ApplyFunction("Sin", 30), (EvalResult{30, false}));
 }
 
 TEST(DegToRad, ReducesOnlyAboveOneTurnAndMultipliesFirst) {

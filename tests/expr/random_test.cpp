@@ -12,6 +12,7 @@
 #include <string>
 
 #include "expr/expr.h"
+#include "expr/expr_test_util.h"
 #include "expr/internals.h"
 #include "support/golden.h"
 #include "support/random_text.h"
@@ -95,15 +96,13 @@ TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
                                "F5.0-", "",     "X",     "F,", "F60.40", "e20", "F+10.-3"};
   for (int i = 0; i < 4000; ++i) {
     const std::string text = RandomText(random, kTokenizerBytes, i % 8 == 0 ? 300 : 40);
-    const long double result = EvaluateExpression(text);
-    const bool flag = EvalErrorFlag;
-    ASSERT_TRUE(std::isfinite(result)) << text;
+    const EvalResult result = EvaluateExpression(text);
+    ASSERT_TRUE(std::isfinite(result.value)) << text;
     // Nothing carries over from one evaluation to the next.
     ASSERT_EQ(EvaluateExpression(text), result) << text;
-    ASSERT_EQ(EvalErrorFlag, flag) << text;
     for (const char* formatSpec : formatSpecs) {
-      const Text<50> shown = FormatNumber(result, formatSpec);
-      if (flag) {
+      const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
+      if (result.error) {
         ASSERT_EQ(shown, kErrorMarker) << text;
       } else {
         ASSERT_FALSE(shown.empty()) << text << " under " << formatSpec;
@@ -116,18 +115,17 @@ TEST(RandomInput, FormattedValuesReadBackCloseToTheValue) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> exponent(-6, 17);
   std::uniform_int_distribution<int> sign(0, 1);
-  EvalErrorFlag = false;
   for (int i = 0; i < 4000; ++i) {
     long double x = std::pow(10.0L, static_cast<long double>(exponent(random)));
     if (sign(random)) x = -x;
     // The exponent form with 14 decimals keeps 15 significant digits.
-    const Text<50> e = FormatNumber(x, "e14");
+    const Text<50> e = FormatNumber(x, false, "e14");
     const long double m = ParseReal(e.view().substr(0, e.view().find('E')));
     const long double back =
         m * std::pow(10.0L, ParseWhole(e.view().substr(e.view().find('E') + 1)));
     ASSERT_NEAR(static_cast<double>(back / x), 1.0, 1e-14) << e.str();
     // The fixed form with grouping, read without its commas, is x to its last decimal.
-    const Text<50> f = FormatNumber(x, "F30,4");
+    const Text<50> f = FormatNumber(x, false, "F30,4");
     std::string plain;
     for (char c : f.view()) {
       if (c != ',' && c != ' ') plain += c;
@@ -217,13 +215,13 @@ TEST(RandomInput, ExpressionsGiveTheRecordedResults) {
     const std::string text = i % 2 == 0
                                  ? RandomText(random, kTokenizerBytes, i % 16 == 0 ? 300 : 40)
                                  : RandomExpression(random, 2);
-    const long double result = EvaluateExpression(text);
-    const bool flag = EvalErrorFlag;
-    lines += testing::Escaped(text) + "\t" + (flag ? "error" : "ok") + "\t" + Bits(result);
-    for (int k = 0; k < (flag ? 1 : 5); ++k) {
+    const EvalResult result = EvaluateExpression(text);
+    lines +=
+        testing::Escaped(text) + "\t" + (result.error ? "error" : "ok") + "\t" + Bits(result.value);
+    for (int k = 0; k < (result.error ? 1 : 5); ++k) {
       const char* formatSpec = formatSpecs[(i + 4 * k) % std::size(formatSpecs)];
       lines += "\t" + testing::Escaped(formatSpec) + "=" +
-               testing::Escaped(FormatNumber(result, formatSpec).view());
+               testing::Escaped(FormatNumber(result.value, result.error, formatSpec).view());
     }
     lines += "\n";
   }

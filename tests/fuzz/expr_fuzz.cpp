@@ -34,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view formatSpec = Field(rest);
   const std::string_view text = rest.empty() ? formatSpec : rest;
 
-  const Real result = EvaluateExpression(text);
-  const bool flag = EvalErrorFlag;
-  Check(std::isfinite(result));
-  const Text<50> shown = FormatNumber(result, formatSpec);
-  Check(!flag || shown == kErrorMarker);
+  const EvalResult result = EvaluateExpression(text);
+  Check(std::isfinite(result.value));
+  const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
+  Check(!result.error || shown == kErrorMarker);
 
   // Formatting of values of every size, built from the input's bytes.
   if (size >= 10) {
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&exponent, data + 8, sizeof exponent);
     const Real x = std::ldexp(static_cast<Real>(mantissa), exponent % 16500);
     if (std::isfinite(x)) {
-      EvalErrorFlag = false;
-      const Text<50> t = FormatNumber(x, formatSpec);
+      const Text<50> t = FormatNumber(x, false, formatSpec);
       Check(!t.empty());
       FixedText(x, exponent % 60, exponent % 25);
       RoundToDecimals(x, exponent, RoundingMode::kUp);
