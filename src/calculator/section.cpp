@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kCommentReadLimit = kMaxCommentLines + 1;
 constexpr int kTitleMarkCells = 6;
-constexpr int kFileNotOpen = 103;
-constexpr int kFileNotFound = 2;
 
 bool IsHeader(std::string_view line) {
   return BeginsWith(line, ":COMENT") || BeginsWith(line, ":CALC");
@@ -180,7 +178,7 @@ void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
   dos::TextFile old;
   if (!dos::OpenRead(old, kTempFileName)) {
     dos::Rename(kTempFileName, batchPath);
-    RunTimeError(kFileNotFound);
+    RunTimeError(DosError::kFileNotFound);
   }
   dos::TextFile fresh;
   bool created = dos::Create(fresh, batchPath);
@@ -205,7 +203,7 @@ void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
   }
   // The menu keeps its file: the old content goes back in its place before the error.
   dos::Rename(kTempFileName, batchPath);
-  RunTimeError(kFileNotOpen);
+  RunTimeError(DosError::kFileNotOpen);
 }
 
 bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorState& state) {

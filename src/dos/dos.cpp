@@ -295,12 +295,12 @@ void WritePending() {
   }
 }
 
-[[noreturn]] void Error(int code) {
+[[noreturn]] void Fail(DosError code) {
   WritePending();
   RunTimeError(code);
 }
 
-[[noreturn]] void Fail(int err, int fallback) { Error(DosErrorCode(err, fallback)); }
+[[noreturn]] void FailErrno(int err, DosError fallback) { Fail(DosErrorOf(err, fallback)); }
 
 // ---- Text file buffers -----------------------------------------------------------------------
 
@@ -312,7 +312,7 @@ void ResetFile(TextFile& f, int fd, bool writing, std::string path) {
   f.bufferLen = 0;
   f.atEnd = false;
   f.quiet = false;
-  f.error = 0;
+  f.error = DosError::kNone;
 }
 
 // Ends the file's use after a failure, so that nothing stays open whatever follows.
@@ -325,9 +325,9 @@ void Abandon(TextFile& f) {
 }
 
 void CheckOpen(const TextFile& f, bool forWriting) {
-  if (f.fd < 0) Error(103);
-  if (forWriting && !f.writing) Error(105);
-  if (!forWriting && f.writing) Error(104);
+  if (f.fd < 0) Fail(DosError::kFileNotOpen);
+  if (forWriting && !f.writing) Fail(DosError::kFileNotOpenForOutput);
+  if (!forWriting && f.writing) Fail(DosError::kFileNotOpenForInput);
 }
 
 // Reads more data; false at the end of the data (or at a failure of a quiet file).
@@ -346,11 +346,11 @@ bool Fill(TextFile& f) {
   if (err != 0) {
     f.atEnd = true;
     if (f.quiet) {
-      f.error = DosErrorCode(err, 100);
+      f.error = DosErrorOf(err, DosError::kDiskReadError);
       return false;
     }
     Abandon(f);
-    Fail(err, 100);
+    FailErrno(err, DosError::kDiskReadError);
   }
   if (n == 0) {
     f.atEnd = true;
@@ -378,7 +378,7 @@ void WriteAll(TextFile& f, const unsigned char* data, std::size_t size) {
     }
     if (err != 0) {
       Abandon(f);
-      Fail(err, 101);
+      FailErrno(err, DosError::kDiskWriteError);
     }
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -445,17 +445,17 @@ FaultHook FailCall(FaultOp op, int error, int nth, std::string pathPart, bool st
 
 // ---- Errors ---------------------------------------------------------------------------------
 
-int DosErrorCode(int err, int fallback) {
+DosError DosErrorOf(int err, DosError fallback) {
   switch (err) {
     case ENOENT:
-      return 2;
+      return DosError::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return DosError::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return DosError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EEXIST:
@@ -463,22 +463,22 @@ int DosErrorCode(int err, int fallback) {
     case ENOTEMPTY:
     case ETXTBSY:
     case EBUSY:
-      return 5;
+      return DosError::kFileAccessDenied;
     case EBADF:
-      return 6;
+      return DosError::kInvalidFileHandle;
     case ENOMEM:
-      return 8;
+      return DosError::kNotEnoughMemory;
     case EXDEV:
-      return 17;
+      return DosError::kCannotRenameAcrossDrives;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 101;
+      return DosError::kDiskWriteError;
     case EROFS:
-      return 150;
+      return DosError::kDiskWriteProtected;
     case ENXIO:
     case ENODEV:
-      return 152;
+      return DosError::kDriveNotReady;
     default:
       return fallback;
   }
@@ -629,14 +629,14 @@ void WriteLine(TextFile& f, std::string_view line) {
 }
 
 void Close(TextFile& f) {
-  if (f.fd < 0) Error(103);
+  if (f.fd < 0) Fail(DosError::kFileNotOpen);
   if (f.writing) {
     Flush(f);
     int err = InjectedFault(FaultOp::kSync, f.path);
     if (err == 0 && fsync(f.fd) != 0) err = errno;
     if (err != 0) {
       Abandon(f);
-      Fail(err, 101);
+      FailErrno(err, DosError::kDiskWriteError);
     }
   }
   Untrack(&f);
@@ -651,10 +651,10 @@ void Close(TextFile& f) {
   f.atEnd = true;
   if (err != 0) {
     if (f.quiet && !f.writing) {
-      f.error = DosErrorCode(err, 100);
+      f.error = DosErrorOf(err, DosError::kDiskReadError);
       return;
     }
-    Fail(err, f.writing ? 101 : 100);
+    FailErrno(err, f.writing ? DosError::kDiskWriteError : DosError::kDiskReadError);
   }
 }
 
@@ -663,7 +663,7 @@ void Close(TextFile& f) {
 void Rename(std::string_view fromDos, std::string_view toDos) {
   std::string from = Resolve(fromDos);
   std::string to = Resolve(toDos);
-  if (from.empty() || to.empty()) Error(3);
+  if (from.empty() || to.empty()) Fail(DosError::kPathNotFound);
   int err = InjectedFault(FaultOp::kRename, from);
   if (err == 0 && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     err = errno;
@@ -678,7 +678,7 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
       }
     }
   }
-  if (err != 0) Fail(err, 5);
+  if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
   // The new name is made durable too: open the directory that holds it and flush it.
   std::size_t slash = to.rfind('/');
   std::string dir = slash == std::string::npos ? "." : to.substr(0, slash + 1);
@@ -691,7 +691,7 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
 
 void Erase(std::string_view dosPath) {
   std::string path = Resolve(dosPath);
-  if (path.empty()) Error(3);
+  if (path.empty()) Fail(DosError::kPathNotFound);
   int err = InjectedFault(FaultOp::kErase, path);
   if (err == 0) {
     struct stat st;
@@ -701,7 +701,7 @@ void Erase(std::string_view dosPath) {
       err = errno;
     }
   }
-  if (err != 0) Fail(err, 5);
+  if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
 }
 
 // ---- Paths ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/exit.h"
 #include "text/fixed_text.h"
 
 namespace pelmix::dos {
@@ -72,7 +73,7 @@ struct TextFile {
   // Set by the caller after opening: a failing read or close then ends the reading as at the
   // end of the file (error holds the DOS error code) instead of ending the program.
   bool quiet = false;
-  int error = 0;
+  DosError error = DosError::kNone;
 
   // A file created here stays known to the services while it is open: a run-time error of any
   // file first writes out what was written to it.
@@ -107,7 +108,7 @@ std::string HostPath(std::string_view dosPath);
 // Both paths name one existing file (the same host file, whatever the names).
 bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
-// The DOS error code of a host errno; fallback for errnos without a DOS counterpart.
-int DosErrorCode(int err, int fallback);
+// The DOS error of a host errno; fallback for errnos without a DOS counterpart.
+DosError DosErrorOf(int err, DosError fallback);
 
 }  // namespace pelmix::dos

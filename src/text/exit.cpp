@@ -9,47 +9,47 @@ namespace {
 ExitHook g_hook = nullptr;
 bool g_trap = false;
 
-const char* ErrorName(int code) {
+const char* ErrorName(DosError code) {
   switch (code) {
-    case 2:
+    case DosError::kFileNotFound:
       return "file not found";
-    case 3:
+    case DosError::kPathNotFound:
       return "path not found";
-    case 4:
+    case DosError::kTooManyOpenFiles:
       return "too many open files";
-    case 5:
+    case DosError::kFileAccessDenied:
       return "file access denied";
-    case 6:
+    case DosError::kInvalidFileHandle:
       return "invalid file handle";
-    case 12:
+    case DosError::kInvalidFileAccessCode:
       return "invalid file access code";
-    case 15:
+    case DosError::kInvalidDriveNumber:
       return "invalid drive number";
-    case 16:
+    case DosError::kCannotRemoveCurrentDirectory:
       return "cannot remove current directory";
-    case 17:
+    case DosError::kCannotRenameAcrossDrives:
       return "cannot rename across drives";
-    case 100:
+    case DosError::kDiskReadError:
       return "disk read error";
-    case 101:
+    case DosError::kDiskWriteError:
       return "disk write error";
-    case 102:
+    case DosError::kFileNotAssigned:
       return "file not assigned";
-    case 103:
+    case DosError::kFileNotOpen:
       return "file not open";
-    case 104:
+    case DosError::kFileNotOpenForInput:
       return "file not open for input";
-    case 105:
+    case DosError::kFileNotOpenForOutput:
       return "file not open for output";
-    case 106:
+    case DosError::kInvalidNumericFormat:
       return "invalid numeric format";
-    case 150:
+    case DosError::kDiskWriteProtected:
       return "disk is write-protected";
-    case 152:
+    case DosError::kDriveNotReady:
       return "drive not ready";
-    case 162:
+    case DosError::kHardwareFailure:
       return "hardware failure";
-    case 203:
+    case DosError::kHeapOverflow:
       return "heap overflow error";
     default:
       return "I/O error";
@@ -74,10 +74,11 @@ void ExitProgram(int code, std::string_view message) {
   std::exit(code);
 }
 
-void RunTimeError(int code) {
-  ExitProgram(code, "Runtime error " + std::to_string(code) + ": " + ErrorName(code));
+void RunTimeError(DosError code) {
+  const int n = ExitCode(code);
+  ExitProgram(n, "Runtime error " + std::to_string(n) + ": " + ErrorName(code));
 }
 
-void HeapError() { RunTimeError(203); }
+void HeapError() { RunTimeError(DosError::kHeapOverflow); }
 
 }  // namespace pelmix

@@ -21,8 +21,37 @@ void TrapExits(bool on);
 // and ends the process with code.
 [[noreturn]] void ExitProgram(int code, std::string_view message);
 
-// The DOS run-time errors: "Runtime error <code>: <name>" and exit code <code>.
-[[noreturn]] void RunTimeError(int code);
+// The codes of the run-time errors: the DOS error codes of failing file services, and from 100
+// on the run-time library's own. Each is also the exit code of its error.
+enum class DosError : int {
+  kNone = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kFileAccessDenied = 5,
+  kInvalidFileHandle = 6,
+  kNotEnoughMemory = 8,
+  kInvalidFileAccessCode = 12,
+  kInvalidDriveNumber = 15,
+  kCannotRemoveCurrentDirectory = 16,
+  kCannotRenameAcrossDrives = 17,
+  kDiskReadError = 100,
+  kDiskWriteError = 101,
+  kFileNotAssigned = 102,
+  kFileNotOpen = 103,
+  kFileNotOpenForInput = 104,
+  kFileNotOpenForOutput = 105,
+  kInvalidNumericFormat = 106,
+  kDiskWriteProtected = 150,
+  kDriveNotReady = 152,
+  kHardwareFailure = 162,
+  kHeapOverflow = 203,
+};
+
+constexpr int ExitCode(DosError code) { return static_cast<int>(code); }
+
+// "Runtime error <code>: <name>" and exit code <code>.
+[[noreturn]] void RunTimeError(DosError code);
 // The full heap: run-time error 203.
 [[noreturn]] void HeapError();
 

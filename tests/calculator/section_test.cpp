@@ -365,7 +365,7 @@ TEST_F(SectionFileTest, ABatchFileThatCannotBeCreatedIsPutBack) {
   ASSERT_TRUE(Read(kCalcFile));
   const std::string original = ReadFile(Batch());
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kCreate, EACCES));
-  EXPECT_EQ(WriteBackExit(state), 103);
+  EXPECT_EQ(WriteBackExit(state), ExitCode(DosError::kFileNotOpen));
   EXPECT_EQ(ReadFile(Batch()), original);
   EXPECT_FALSE(fs::exists(Temp()));
 }

@@ -209,7 +209,7 @@ TEST_F(CatalogueTest, DescriptionReadErrorEndsTheProgram) {
     DescribeDirectory("d\\");
     ADD_FAILURE() << "no run-time error";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 100);
+    EXPECT_EQ(e.code, ExitCode(DosError::kDiskReadError));
   }
 }
 

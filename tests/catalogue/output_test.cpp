@@ -142,7 +142,7 @@ TEST_F(OutputTest, WriteErrorEndsTheProgram) {
     WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
     ADD_FAILURE() << "no run-time error";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 101);
+    EXPECT_EQ(e.code, ExitCode(DosError::kDiskWriteError));
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(OutputTest, ReadErrorLeavesTheLinesWrittenSoFar) {
       WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
       ADD_FAILURE() << "no run-time error";
     } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 100);
+      EXPECT_EQ(e.code, ExitCode(DosError::kDiskReadError));
     }
     EXPECT_EQ(Get("jw_pro.bat"), c.kept) << c.failingRead;
   }

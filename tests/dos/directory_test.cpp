@@ -184,16 +184,17 @@ TEST_F(DirectoryTest, RenameNeverReplaces) {
   Put("a.txt", "a\r\n");
   Put("b.txt", "b\r\n");
   MakeDir("sub");
-  EXPECT_EQ(ExitCodeOf([] { Rename("a.txt", "b.txt"); }), 5);
-  EXPECT_EQ(ExitCodeOf([] { Rename("a.txt", "B.TXT"); }), 5);  // also in another case
+  const int denied = ExitCode(DosError::kFileAccessDenied);
+  EXPECT_EQ(ExitCodeOf([] { Rename("a.txt", "b.txt"); }), denied);
+  EXPECT_EQ(ExitCodeOf([] { Rename("a.txt", "B.TXT"); }), denied);  // also in another case
   EXPECT_EQ(Get("a.txt"), "a\r\n");
   EXPECT_EQ(Get("b.txt"), "b\r\n");
-  EXPECT_EQ(ExitCodeOf([] { Rename("missing.txt", "c.txt"); }), 2);
+  EXPECT_EQ(ExitCodeOf([] { Rename("missing.txt", "c.txt"); }), ExitCode(DosError::kFileNotFound));
   EXPECT_EQ(ExitCodeOf([] { Rename("A.TXT", "sub\\c.txt"); }), 0);  // a move
   EXPECT_FALSE(Exists("a.txt"));
   EXPECT_EQ(Get("sub/c.txt"), "a\r\n");
   SetFaultInjection(FailCall(FaultOp::kRename, EIO));
-  EXPECT_EQ(ExitCodeOf([] { Rename("b.txt", "c.txt"); }), 5);
+  EXPECT_EQ(ExitCodeOf([] { Rename("b.txt", "c.txt"); }), denied);
   EXPECT_TRUE(Exists("b.txt"));
 }
 
@@ -202,9 +203,10 @@ TEST_F(DirectoryTest, Erase) {
   MakeDir("dir");
   EXPECT_EQ(ExitCodeOf([] { Erase("PELMIX.TMP"); }), 0);
   EXPECT_FALSE(Exists("Pelmix.tmp"));
-  EXPECT_EQ(ExitCodeOf([] { Erase("pelmix.tmp"); }), 2);
-  EXPECT_EQ(ExitCodeOf([] { Erase("nodir\\x"); }), 2);
-  EXPECT_EQ(ExitCodeOf([] { Erase("dir"); }), 5);
+  const int notFound = ExitCode(DosError::kFileNotFound);
+  EXPECT_EQ(ExitCodeOf([] { Erase("pelmix.tmp"); }), notFound);
+  EXPECT_EQ(ExitCodeOf([] { Erase("nodir\\x"); }), notFound);
+  EXPECT_EQ(ExitCodeOf([] { Erase("dir"); }), ExitCode(DosError::kFileAccessDenied));
   EXPECT_TRUE(Exists("dir"));
 }
 

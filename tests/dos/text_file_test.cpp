@@ -15,6 +15,8 @@
 namespace pelmix::dos {
 namespace {
 
+using enum DosError;
+
 using Lines = std::vector<std::string>;
 
 class TextFileTest : public pelmix::testing::TempDirTest {
@@ -138,26 +140,28 @@ TEST_F(TextFileTest, RunTimeErrorsCarryTheDosCode) {
   Put("in.txt", "a\r\nb\r\n");
   TextFile f;
   // Operations on a file that is not open.
-  EXPECT_EQ(ExitCodeOf([&] { ReadLine(f); }), 103);
-  EXPECT_EQ(ExitCodeOf([&] { Close(f); }), 103);
-  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), 103);
+  const int notOpen = ExitCode(kFileNotOpen);
+  EXPECT_EQ(ExitCodeOf([&] { ReadLine(f); }), notOpen);
+  EXPECT_EQ(ExitCodeOf([&] { Close(f); }), notOpen);
+  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), notOpen);
   // Writing a file opened for reading, reading one created for writing.
   ASSERT_TRUE(OpenRead(f, "in.txt"));
-  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), 105);
+  EXPECT_EQ(ExitCodeOf([&] { WriteLine(f, "x"); }), ExitCode(kFileNotOpenForOutput));
   Close(f);
   ASSERT_TRUE(Create(f, "out.txt"));
-  EXPECT_EQ(ExitCodeOf([&] { Eof(f); }), 104);
+  EXPECT_EQ(ExitCodeOf([&] { Eof(f); }), ExitCode(kFileNotOpenForInput));
   Close(f);
 
   struct Case {
     FaultOp op;
     int err;
-    int code;
+    DosError code;
   };
   const Case cases[] = {
-      {FaultOp::kRead, EIO, 100},    {FaultOp::kRead, EACCES, 5}, {FaultOp::kWrite, ENOSPC, 101},
-      {FaultOp::kWrite, EIO, 101},   {FaultOp::kSync, EIO, 101},  {FaultOp::kClose, EIO, 101},
-      {FaultOp::kWrite, EROFS, 150},
+      {FaultOp::kRead, EIO, kDiskReadError},         {FaultOp::kRead, EACCES, kFileAccessDenied},
+      {FaultOp::kWrite, ENOSPC, kDiskWriteError},    {FaultOp::kWrite, EIO, kDiskWriteError},
+      {FaultOp::kSync, EIO, kDiskWriteError},        {FaultOp::kClose, EIO, kDiskWriteError},
+      {FaultOp::kWrite, EROFS, kDiskWriteProtected},
   };
   for (const Case& c : cases) {
     SetFaultInjection(FailCall(c.op, c.err));
@@ -173,7 +177,7 @@ TEST_F(TextFileTest, RunTimeErrorsCarryTheDosCode) {
         Close(out);
       }
     });
-    EXPECT_EQ(code, c.code) << static_cast<int>(c.op) << " " << c.err;
+    EXPECT_EQ(code, ExitCode(c.code)) << static_cast<int>(c.op) << " " << c.err;
   }
 }
 
@@ -192,7 +196,7 @@ TEST_F(TextFileTest, QuietFileEndsReadingAtAnError) {
   }
   Close(f);
   EXPECT_EQ(lines, 4096 / 6 + 1);  // the first buffer, its last line cut short
-  EXPECT_EQ(f.error, 100);
+  EXPECT_EQ(ExitCode(f.error), ExitCode(kDiskReadError));
 }
 
 TEST_F(TextFileTest, FailedOpenAndCreateReportFalse) {
@@ -207,25 +211,31 @@ TEST_F(TextFileTest, FailedOpenAndCreateReportFalse) {
 }
 
 TEST(RunTimeError, EndsTheProcessWithOneLineAndTheCode) {
-  EXPECT_EXIT(RunTimeError(101), ::testing::ExitedWithCode(101), "^Runtime error 101: [^\n]+\n$");
+  EXPECT_EXIT(RunTimeError(kDiskWriteError), ::testing::ExitedWithCode(101),
+              "^Runtime error 101: disk write error\n$");
   EXPECT_EXIT(HeapError(), ::testing::ExitedWithCode(203), "Runtime error 203");
   // The hook (the terminal's restore) runs before the line is printed.
   EXPECT_EXIT(
       {
         SetExitHook([] { std::fputs("restored\n", stderr); });
-        RunTimeError(5);
+        RunTimeError(kFileAccessDenied);
       },
       ::testing::ExitedWithCode(5), "^restored\nRuntime error 5: [^\n]+\n$");
 }
 
-TEST(DosErrorCode, MapsErrnos) {
-  EXPECT_EQ(DosErrorCode(ENOENT, 0), 2);
-  EXPECT_EQ(DosErrorCode(ENOTDIR, 0), 3);
-  EXPECT_EQ(DosErrorCode(EACCES, 0), 5);
-  EXPECT_EQ(DosErrorCode(EEXIST, 0), 5);
-  EXPECT_EQ(DosErrorCode(ENOSPC, 0), 101);
-  EXPECT_EQ(DosErrorCode(EIO, 100), 100);
-  EXPECT_EQ(DosErrorCode(EIO, 101), 101);
+TEST(DosErrorOf, MapsErrnos) {
+  struct Case {
+    int err;
+    DosError fallback, dos;
+  };
+  const Case cases[] = {
+      {ENOENT, kNone, kFileNotFound},          {ENOTDIR, kNone, kPathNotFound},
+      {EACCES, kNone, kFileAccessDenied},      {EEXIST, kNone, kFileAccessDenied},
+      {ENOSPC, kNone, kDiskWriteError},        {EIO, kDiskReadError, kDiskReadError},
+      {EIO, kDiskWriteError, kDiskWriteError},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExitCode(DosErrorOf(c.err, c.fallback)), ExitCode(c.dos)) << c.err;
 }
 
 }  // namespace

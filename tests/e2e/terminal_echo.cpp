@@ -53,7 +53,7 @@ int main() {
       } else {
         std::snprintf(buf, sizeof buf, "K%02X", k);
       }
-      if (k == 'E') RunTimeError(101);
+      if (k == 'E') RunTimeError(DosError::kDiskWriteError);
       if (k == 'q') {
         m.frontEnd = nullptr;
         frontEnd.Stop();

@@ -110,7 +110,7 @@ TEST(PlanesTest, MissingMemoryIsTheHeapError) {
     SavePlanes(m, buffers, 8, 24, 10);
     ADD_FAILURE() << "no heap error";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 203);
+    EXPECT_EQ(e.code, ExitCode(DosError::kHeapOverflow));
   }
   TrapExits(false);
   EXPECT_FALSE(buffers.Present());
