@@ -10,16 +10,18 @@
 // - A component is the host entry of exactly that name (converted from Shift-JIS to UTF-8 when
 //   it converts), else the entry whose DOS name or whose own name equals it without regard to
 //   the case of ASCII letters, else (for creating) that name itself.
-// - DOS names: a host name is converted from UTF-8 to Shift-JIS (CP932) when it converts, else
-//   taken as bytes; if that, in upper case, is an 8.3 name it is the DOS name, otherwise the
-//   entry gets an alias "STEM~N.EXT" as on a long-name file system. Aliases are numbered in the
-//   byte order of the host names and avoid every other name of the directory, so they stay the
-//   same while the directory does not change, and opening an alias opens its file.
+// - DOS names: a host name's Shift-JIS form when that is an 8.3 name, else a "STEM~N.EXT" alias
+//   as on a long-name file system (dos/names.h); opening an alias opens its file.
 // - Attribute bytes: directory 0x10, regular file 0x20 (the archive bit: every file on the host
 //   counts as written), other kinds of file (pipes, sockets, devices) 0x24 (system), hidden 0x02
 //   for names beginning with ".", read-only 0x01 when the entry cannot be written (for root,
 //   which can write anything, when no write permission bit is set). "." and ".." are plain
 //   directories.
+//
+// Where each part lives: names.cpp (8.3 names and aliases, pure), name_table.cpp (a host
+// directory's DOS names), paths.cpp (DOS paths to host paths, SplitPath), search.cpp (find
+// first / find next), text_file.cpp (text files, rename, erase), error.cpp (errno to DOS error),
+// fault.cpp (the test seam); host.h is what they share.
 #pragma once
 
 #include <cstdint>
@@ -101,8 +103,9 @@ struct PathParts {
 // A "\" that is the second byte of a double-byte character does not separate.
 PathParts SplitPath(std::string_view dosPath);
 
-// The host path that a DOS path names (for tests and the front ends); the components that
-// exist are matched case-insensitively and through their ~N aliases.
+// The host path that a DOS path names; the components that exist are matched
+// case-insensitively and through their ~N aliases. Empty when the path cannot name a host file
+// (it holds a NUL byte).
 std::string HostPath(std::string_view dosPath);
 
 // Both paths name one existing file (the same host file, whatever the names).

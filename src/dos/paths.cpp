@@ -1,0 +1,116 @@
+// DOS paths on the host: drives, separators, and components matched by DOS name.
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "dos/dos.h"
+#include "dos/host.h"
+#include "text/sjis.h"
+
+namespace pelmix::dos {
+namespace {
+
+std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The host name of component comp inside hostDir.
+std::string MatchComponent(const std::string& hostDir, std::string_view comp) {
+  if (comp == "." || comp == "..") return std::string(comp);
+  std::string host = HostForm(comp);
+  if (Exists(Join(hostDir, host))) return host;
+  if (host != comp && Exists(Join(hostDir, std::string(comp)))) return std::string(comp);
+  std::string up = Upper(comp);
+  std::vector<NameEntry> table = ReadNameTable(hostDir.empty() ? "." : hostDir);
+  for (const NameEntry& e : table)
+    if (e.dos == up) return e.host;
+  for (const NameEntry& e : table)
+    if (e.shiftJis == up) return e.host;
+  return host;
+}
+
+// Splits at "\" and "/" that are not the second byte of a double-byte character.
+std::vector<std::string_view> Components(std::string_view s, bool& trailingSeparator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  trailingSeparator = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (SjisLeadByte(U8(s[i])) && i + 1 < s.size()) {
+      ++i;
+    } else if (IsSeparator(s[i])) {
+      if (i > start) parts.push_back(s.substr(start, i - start));
+      start = i + 1;
+      trailingSeparator = true;
+      continue;
+    }
+    trailingSeparator = false;
+  }
+  if (start < s.size()) parts.push_back(s.substr(start));
+  return parts;
+}
+
+std::string_view DropDrive(std::string_view s) {
+  if (s.size() >= 2 && s[1] == ':' && IsAsciiLetter(s[0])) s.remove_prefix(2);
+  return s;
+}
+
+}  // namespace
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::size_t DirectoryLength(std::string_view path, std::string_view separators) {
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (SjisLeadByte(U8(path[i])) && i + 1 < path.size()) {
+      ++i;
+    } else if (separators.find(path[i]) != std::string_view::npos) {
+      cut = i + 1;
+    }
+  }
+  return cut;
+}
+
+std::string HostPath(std::string_view dosPath) {
+  if (dosPath.find('\0') != std::string_view::npos) return "";
+  std::string_view s = DropDrive(dosPath);
+  std::string host = (!s.empty() && IsSeparator(s[0])) ? "/" : "";
+  bool trailing = false;
+  for (std::string_view comp : Components(s, trailing))
+    host = Join(host, MatchComponent(host, comp));
+  if (host.empty()) return ".";
+  if (trailing && host.back() != '/') host += '/';
+  return host;
+}
+
+PathParts SplitPath(std::string_view dosPath) {
+  dosPath = dosPath.substr(0, 255);
+  std::size_t cut = DirectoryLength(dosPath, "\\:");
+  PathParts parts;
+  parts.dir = dosPath.substr(0, cut);
+  std::string_view rest = dosPath.substr(cut);
+  std::size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos) dot = rest.size();
+  parts.name = rest.substr(0, dot);
+  parts.ext = rest.substr(dot);
+  return parts;
+}
+
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
+  std::string a = HostPath(dosPathA), b = HostPath(dosPathB);
+  struct stat sa, sb;
+  if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace pelmix::dos
