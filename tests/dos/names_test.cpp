@@ -1,0 +1,102 @@
+#include "dos/names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmix::dos {
+namespace {
+
+// "メ" "ニ" "ュ" "ー" in Shift-JIS; "表" carries a "\" as its second byte.
+const std::string kMe = "\x83\x81", kNi = "\x83\x6A", kYu = "\x83\x85", kBar = "\x81\x5B";
+const std::string kHyou = "\x95\x5C";
+
+TEST(IsShortName, EightDotThreeOfDosBytes) {
+  struct Case {
+    std::string name;
+    bool shortName;
+  };
+  const Case cases[] = {
+      {"A", true},
+      {"ABCDEFGH", true},
+      {"ABCDEFGHI", false},
+      {"A.B", true},
+      {"ABCDEFGH.TXT", true},
+      {"A.BCDE", false},
+      {"", false},
+      {".A", false},  // no stem
+      {"A.", false},  // no extension after the dot
+      {"A.B.C", false},
+      {"A B", false},
+      {"a", false},  // only upper case is a DOS name
+      {"!#$%&'()", true},
+      {"-@^_`{}~.~", true},
+      {"A+B", false},
+      {"A,B", false},
+      {"\xB1\xB2", true},  // half-width katakana
+      {kMe + kNi + kYu + kBar, true},
+      {kMe + kNi + kYu + kBar + "A", false},
+      {kHyou + ".BAT", true},
+      {"ABCDEFG" + kMe, false},  // nine bytes
+      {"A\x83", false},          // a lead byte without its second byte
+      {"A\x83\x7F", false},      // 0x7F is no second byte
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsShortName(c.name), c.shortName) << ::testing::PrintToString(c.name);
+}
+
+TEST(MakeAlias, StemNumberAndExtension) {
+  struct Case {
+    std::string upper;
+    std::set<std::string> taken;
+    std::string alias;
+  };
+  const Case cases[] = {
+      {"LONG FILE NAME.BAT", {}, "LONGFI~1.BAT"},
+      {"LONG FILE NAME.BAT", {"LONGFI~1.BAT"}, "LONGFI~2.BAT"},
+      {"LONG FILE NAME.BAT",
+       {"LONGFI~1.BAT", "LONGFI~2.BAT", "LONGFI~3.BAT", "LONGFI~4.BAT", "LONGFI~5.BAT",
+        "LONGFI~6.BAT", "LONGFI~7.BAT", "LONGFI~8.BAT", "LONGFI~9.BAT"},
+       "LONGF~10.BAT"},  // the number takes bytes from the stem
+      {".GIT", {}, "GIT~1"},
+      {".HIDDEN.BAT", {}, "HIDDEN~1.BAT"},
+      {"MENU.BAT~", {}, "MENUBA~1"},  // an extension of four bytes joins the stem
+      {"X.BATCH", {}, "XBATCH~1"},
+      {"A.B.C", {}, "AB~1.C"},  // the last dot starts the extension
+      {"A+B=C.TXT", {}, "A_B_C~1.TXT"},
+      {"", {}, "_~1"},
+      {"...", {}, "_~1"},
+      {"A\x83", {}, "A_~1"},  // a lead byte without its second byte
+      {kMe + kNi + kYu + kBar + ".BAT", {}, kMe + kNi + kYu + "~1.BAT"},
+      // Double-byte characters stay whole: after "A" and two of them a third does not fit.
+      {"A" + kMe + kNi + kYu + ".TXT", {}, "A" + kMe + kNi + "~1.TXT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeAlias(c.upper, c.taken), c.alias) << ::testing::PrintToString(c.upper);
+}
+
+TEST(NameTable, ShortNamesFirstThenAliasesInHostOrder) {
+  struct Case {
+    std::vector<std::string> hosts;
+    std::vector<std::string> dos;  // in the byte order of the host names
+  };
+  const Case cases[] = {
+      {{"b.bat", "A.BAT"}, {"A.BAT", "B.BAT"}},
+      {{"a.bat", "A.BAT"}, {"A.BAT", "A~1.BAT"}},  // "A.BAT" sorts first and keeps its name
+      // An existing 8.3 name is never given as an alias, whatever the order.
+      {{"long file name.bat", "LONGFI~1.BAT", "long file other.bat"},
+       {"LONGFI~1.BAT", "LONGFI~2.BAT", "LONGFI~3.BAT"}},
+      {{"\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC.bat"}, {kMe + kNi + kYu + kBar + ".BAT"}},
+      {{"\xF0\x9F\x98\x80.bat"}, {"_~1.BAT"}},  // no Shift-JIS code: never a name itself
+      {{"\xC0\xAF.bat"}, {"\xC0\xAF.BAT"}},     // not UTF-8: taken as Shift-JIS bytes
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> dos;
+    for (const NameEntry& e : NameTable(c.hosts)) dos.push_back(e.dos);
+    EXPECT_EQ(dos, c.dos) << ::testing::PrintToString(c.hosts);
+  }
+}
+
+}  // namespace
+}  // namespace pelmix::dos
