@@ -15,6 +15,15 @@ command -v file >/dev/null || need+=(file)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev libgmock-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# The PC-9801 picture and window: the font's source, PNG files, SDL2; the window's tests run it
+# under Xvfb, drive it with xdotool and compare its screenshots with ImageMagick.
+[ -f /usr/share/unifont/unifont_jp.hex ] || need+=(unifont)
+[ -f /usr/include/png.h ] || need+=(libpng-dev)
+[ -f /usr/include/SDL2/SDL.h ] || need+=(libsdl2-dev)
+command -v xvfb-run >/dev/null || need+=(xvfb)
+command -v xauth >/dev/null || need+=(xauth)
+command -v xdotool >/dev/null || need+=(xdotool)
+command -v convert >/dev/null || need+=(imagemagick)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
