@@ -1,9 +1,13 @@
 // Text replacement and the two number readers shared by the evaluator, the formatter and the
 // calculator.
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -154,6 +158,32 @@ constexpr int kExactPowers = 27;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The nearest real to a number too small for a normal real (below about 3.4E-4932), given its
+// digits (with at most one point) and its exponent; 0 below half the smallest subnormal. The
+// library's reader refuses what it cannot hold as a normal real, the C reader rounds it to the
+// nearest subnormal. It is given the digits without their point, which no locale affects.
+Real ReadTiny(std::string_view number, long exponent) {
+  std::string digits;
+  long fractionDigits = 0;
+  bool point = false;
+  for (const char c : number) {
+    if (c == '.') {
+      point = true;
+    } else if (IsDigit(c)) {
+      digits += c;
+      if (point) ++fractionDigits;
+    } else {
+      break;
+    }
+  }
+  digits += 'E';
+  digits += std::to_string(exponent - fractionDigits);
+  const int savedErrno = errno;  // the C reader reports the underflow through errno
+  const Real value = std::strtold(digits.c_str(), nullptr);
+  errno = savedErrno;
+  return std::isfinite(value) ? value : 0;
+}
+
 }  // namespace
 
 Real ExactPowerOfTen(int n) {
@@ -231,7 +261,11 @@ Real ParseReal(std::string_view text) {
   } else {
     auto [end, ec] = std::from_chars(text.data() + numberFrom, text.data() + n, value,
                                      std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + n) return 0;
+    if (ec == std::errc::result_out_of_range && total < 0) {
+      value = ReadTiny(text.substr(numberFrom), exponent);
+    } else if (ec != std::errc() || end != text.data() + n) {
+      return 0;
+    }
   }
   return negative ? -value : value;
 }

@@ -110,6 +110,17 @@ TEST(EvaluateExpression, GroupsFunctionsAndOperatorTokens) {
   ExpectCases(std::begin(cases), std::end(cases));
 }
 
+// Below the smallest normal real (about 3.4E-4932) numbers keep fewer bits, but they are
+// numbers: a value shown as 1E-4932 reads back as that value.
+TEST(EvaluateExpression, SubnormalNumbersAreNotZero) {
+  const EvalResult ratio = EvaluateExpression("1E-4931/1E-4932");
+  EXPECT_FALSE(ratio.error);
+  EXPECT_NEAR(static_cast<double>(ratio.value), 10, 1e-15);
+  const EvalResult scaled = EvaluateExpression("1E-4932*1E4932");
+  EXPECT_FALSE(scaled.error);
+  EXPECT_NEAR(static_cast<double>(scaled.value), 1, 1e-15);
+}
+
 // Values in the default number form are longer than a token's 20 bytes: the mantissa gives way,
 // not the exponent, so a row that names such a row reads the right magnitude.
 TEST(EvaluateExpression, LongNumbersWithAnExponentKeepTheExponent) {

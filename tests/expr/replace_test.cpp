@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "expr/expr.h"
@@ -104,6 +105,23 @@ TEST(ParseReal, GivesTheNearestReal) {
   EXPECT_EQ(ParseReal("9999999999999999999"), 9999999999999999999.0L);
   EXPECT_EQ(ParseReal("0.000000000000000000000000000001"), 1e-30L);
   EXPECT_TRUE(std::signbit(ParseReal("-0")));
+}
+
+TEST(ParseReal, ReadsSubnormalsAsTheNearestReal) {
+  const long double smallest = std::numeric_limits<long double>::denorm_min();
+  const RealCase cases[] = {
+      {"1E-4932", 1E-4932L},
+      {"-2.5E-4940", -2.5E-4940L},
+      {"0.001E-4935", 1E-4938L},
+      {"1" + std::string(40, '0') + "E-4980", 1E-4940L},
+      {"3.6E-4951", smallest},
+      {"2E-4951", smallest},  // above half the smallest: rounds up to it
+      {"1.8E-4951", 0},       // below half of it: rounds to 0
+      {"1E-4998", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseReal(c.text), c.expected) << c.text;
+  }
 }
 
 struct WholeCase {
