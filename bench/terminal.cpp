@@ -1,12 +1,18 @@
 // The terminal front end's output: bytes per frame for a typical change, and the cost of a full
 // line from the console operation to the terminal's bytes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "frontends/terminal/renderer.h"
+#include "launcher/pelmix.h"
 
 namespace pelmix {
 namespace {
@@ -77,6 +83,98 @@ void BM_FirstFrameOfMenu(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_FirstFrameOfMenu);
+
+// Renders every frame that the program presents until its first wait for input, so that first
+// holds the bytes of the first picture the terminal gets and cells what it shows.
+class FirstFrameFrontEnd : public FrontEnd {
+ public:
+  TerminalScreen screen;
+  std::string first;
+  std::array<Cell, kScreenColumns * kScreenRows> cells{};
+  bool waited = false;
+  void Present(Machine& m) override {
+    if (waited) return;
+    RenderFrame(m, screen, first);
+    cells = m.cells;
+  }
+  void WaitForInput(Machine& m) override {
+    waited = true;
+    // The right button outside the window leaves the menu.
+    InputEvent e;
+    e.kind = InputEvent::Kind::kPointer;
+    PostEvent(m, e);
+    e.kind = InputEvent::Kind::kButtonDown;
+    e.button = 1;
+    PostEvent(m, e);
+    e.kind = InputEvent::Kind::kButtonUp;
+    PostEvent(m, e);
+  }
+};
+
+// The fewest bytes that draw a screen onto a cleared terminal: the glyphs of the cells that
+// differ from a cleared cell; one cursor move to the first of them in a row, and across each gap
+// of blanks after it either the blanks or a cursor move forward, whichever is shorter; one
+// colour change ("ESC [ 3 n m", and two bytes more for each of blink, underline, reverse) per
+// run of one attribute among them.
+std::size_t MinimumBytes(const std::array<Cell, kScreenColumns * kScreenRows>& cells) {
+  auto blank = [](const Cell& c) {
+    return c.kind == CellKind::kSingle && c.lead == ' ' && !c.attr.reverse && !c.attr.underline;
+  };
+  std::size_t bytes = 0;
+  bool haveAttr = false;
+  CellAttr attr;
+  for (int r = 0; r < kScreenRows; ++r) {
+    int last = -1;  // the last cell drawn in this row
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const Cell& cell = cells[static_cast<std::size_t>(r) * kScreenColumns + c];
+      if (blank(cell)) continue;
+      if (last < 0) {
+        bytes += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+      } else if (c > last + 1) {
+        const std::size_t gap = static_cast<std::size_t>(c - last - 1);
+        bytes += std::min(gap, ("\x1b[" + std::to_string(gap) + "C").size());
+      }
+      last = c;
+      if (!haveAttr || !(attr == cell.attr)) {
+        bytes += 5 + 2 * (cell.attr.blink + cell.attr.underline + cell.attr.reverse);
+        attr = cell.attr;
+        haveAttr = true;
+      }
+      bytes += CellGlyph(cell).size();
+    }
+  }
+  return bytes;
+}
+
+// The demo menu's first frame, on a fresh copy of the demo tree.
+void BM_FirstFrameOfDemoMenu(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path work =
+      fs::temp_directory_path() / ("pelmix-bench-frame-" + std::to_string(getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy(fs::path(PELMIX_SOURCE_DIR) / "examples" / "MENU", work / "MENU",
+           fs::copy_options::recursive);
+  const fs::path old = fs::current_path();
+  fs::current_path(work);
+  const char* args[] = {"MENU\\"};
+  std::size_t bytes = 0, minimum = 0;
+  for (auto _ : state) {
+    static Machine machine;
+    machine = Machine{};
+    FirstFrameFrontEnd front;
+    machine.frontEnd = &front;
+    RunPelmix(machine, 1, args);
+    bytes = front.first.size();
+    minimum = MinimumBytes(front.cells);
+  }
+  fs::current_path(old);
+  fs::remove_all(work);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["minimum"] = static_cast<double>(minimum);
+  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(minimum);
+}
+BENCHMARK(BM_FirstFrameOfDemoMenu)->Unit(benchmark::kMillisecond);
 
 // A full 80-column line: WriteText alone, and WriteText with the frame that shows it.
 const std::string& FullLine(bool kanji) {
