@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what it needs on a fresh Debian machine.
+# Checks the layout of the C++ files, then builds and runs every test: a normal build, then the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs on a
+# fresh Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMIX_BENCH=ON
 cmake --build build -j "$jobs"
