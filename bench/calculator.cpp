@@ -62,7 +62,7 @@ void BM_RecalculateAndRedraw100Rows(benchmark::State& bench) {
     state.sheet.Row(1).valueText = flip ? "2.5" : "1.5";
     Recalculate(state.sheet);
     DrawValues(c);
-    benchmark::DoNotOptimize(m.cells.data());
+    benchmark::DoNotOptimize(m.screen.cells.data());
   }
 }
 BENCHMARK(BM_RecalculateAndRedraw100Rows)->Unit(benchmark::kMicrosecond);
@@ -153,7 +153,7 @@ void BM_TypeDigit(benchmark::State& bench) {
     f.length = 19;
     f.cursor = 10;
     TypeChar(m, f);
-    benchmark::DoNotOptimize(m.cells.data());
+    benchmark::DoNotOptimize(m.screen.cells.data());
   }
 }
 BENCHMARK(BM_TypeDigit)->Unit(benchmark::kNanosecond);

@@ -81,7 +81,7 @@ void BM_GlyphsOfScreen(benchmark::State& state) {
   WriteText(m, text.substr(0, 1990));
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const Cell& c : m.cells) bytes += CellGlyph(c).size();
+    for (const Cell& c : m.screen.cells) bytes += CellGlyph(c).size();
     benchmark::DoNotOptimize(bytes);
   }
 }

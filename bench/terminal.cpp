@@ -95,7 +95,7 @@ class FirstFrameFrontEnd : public FrontEnd {
   void Present(Machine& m) override {
     if (waited) return;
     RenderFrame(m, screen, first);
-    cells = m.cells;
+    cells = m.screen.cells;
   }
   void WaitForInput(Machine& m) override {
     waited = true;

@@ -18,7 +18,7 @@ void ShowField(Machine& m, EditField& f) {
   WriteText(m, "  ");  // wipes out what a deletion left behind
   SetReverse(m, f.editAttribute);
   // The console wraps at the window's edge; follow it to the cell of the cursor position.
-  int width = m.windowRight - m.windowLeft + 1;
+  int width = m.screen.windowRight - m.screen.windowLeft + 1;
   int x = f.column + f.cursor - 1;
   int y = f.row;
   while (width > 0 && x > width) {
@@ -83,8 +83,8 @@ void BackSpace(Machine& m, EditField& f) {
 
 void LineInput(Machine& m, LongText& result, std::string_view initial) {
   EditField f;
-  f.restoreAttribute = ReverseIsOn(m) ? 0x200 : 0;
-  f.editAttribute = 0x200;
+  f.restoreAttribute = ReverseIsOn(m) ? kReverseOn : 0;
+  f.editAttribute = kReverseOn;
   f.column = static_cast<std::uint8_t>(CursorColumn(m));
   f.row = static_cast<std::uint8_t>(CursorRow(m));
   f.text = initial;

@@ -18,8 +18,8 @@ struct EditField {
   std::uint8_t row = 1;
   std::uint8_t key = 0;
   bool running = true;
-  std::uint16_t editAttribute = 0x200;  // reverse video while the text is shown
-  std::uint16_t restoreAttribute = 0;   // reverse video as the caller had it
+  std::uint16_t editAttribute = kReverseOn;  // reverse video while the text is shown
+  std::uint16_t restoreAttribute = 0;        // reverse video as the caller had it
 };
 
 // Edits initial (cut to 50 bytes) at the cursor: digits and "." are inserted, the arrow keys

@@ -30,7 +30,7 @@ constexpr Plane kPlanes[] = {Plane::kBlue, Plane::kRed, Plane::kGreen};
 
 void Select(Machine& m, int colour, bool reverse) {
   SetTextColor(m, colour);
-  SetReverse(m, reverse ? 0x200 : 0);
+  SetReverse(m, reverse ? kReverseOn : 0);
 }
 void FrameColour(SectionContext& c) {
   Select(c.machine, c.options.sectionFrameColour, c.options.sectionFrameReverse);
@@ -189,17 +189,17 @@ void RunSectionWindow(SectionContext& c, int n, int w) {
   // The press that opened the window is waited out.
   do {
     RightReleaseInfo(m);
-  } while (m.mouseStatus.rightDown);
+  } while (m.mouse.status.rightDown);
   for (;;) {
     RightPressInfo(m);
-    bool rightDown = m.mouseStatus.rightDown != 0;
+    bool rightDown = m.mouse.status.rightDown != 0;
     if (s.isCalculator) HandleCalcKey(c);
     if (rightDown || s.closeRequested) break;
   }
   if (!s.closeRequested) {
     do {
       RightReleaseInfo(m);
-    } while (m.mouseStatus.rightDown);
+    } while (m.mouse.status.rightDown);
   }
 
   SetReverse(m, 0);

@@ -18,7 +18,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
   LaunchPaths paths;
   // After MouseInit, so that /Q overrides the driver's own convention.
   if (ParseOptions(argCount, args, paths, options) == MouseConvention::kTwoButton) {
-    machine.perButtonDriver = false;
+    machine.mouse.perButtonDriver = false;
   }
   paths.subPath.clear();
   paths.parentPath.clear();

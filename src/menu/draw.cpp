@@ -4,8 +4,6 @@
 namespace pelmix {
 namespace {
 
-constexpr int kReverseOn = 0x200;
-constexpr int kUnderlineOn = 0x400;
 constexpr int kWindowCells = 35;
 
 // Frame codes: one-cell double-byte codes of the PC-9801.

@@ -3,8 +3,6 @@
 namespace pelmix {
 namespace {
 
-constexpr int kReverseOn = 0x200;
-
 int Flag(bool on) { return on ? kReverseOn : 0; }
 
 // Moves the highlight from the row that has it to row r, redrawing only those two lines.
@@ -48,8 +46,8 @@ void PlaceWindow(const Machine& m, MenuWindow& window, int count, int x, int y) 
 }
 
 std::int16_t RowUnderPointer(const Machine& m, const MenuWindow& window, int count) {
-  const int column = m.mouseStatus.x / 8 + 1;
-  const int row = m.mouseStatus.y / 16 + 1;
+  const int column = m.mouse.status.x / 8 + 1;
+  const int row = m.mouse.status.y / 16 + 1;
   if (window.left <= column && column <= window.left + 33 && window.top <= row &&
       row <= window.top + count) {
     return static_cast<std::int16_t>(row - window.top);
@@ -66,11 +64,11 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   catalogue.highlightIndex = 0;
   bool done = false;
   MouseSetPointer(m);
-  if (!m.perButtonDriver || options.pointerGiven) {
+  if (!m.mouse.perButtonDriver || options.pointerGiven) {
     MouseSetPosition(m, options.pointerX, options.pointerY);
   }
   MouseRead(m);
-  PlaceWindow(m, window, n, m.mouseStatus.x, m.mouseStatus.y);
+  PlaceWindow(m, window, n, m.mouse.status.x, m.mouse.status.y);
   SavePlanes(m, state.planes, window.top, window.left, n);
   window.currentTitle = DescribeDirectory(catalogue.directory);
   // A path, like every path of the run, is cut to its 79 bytes.
@@ -86,10 +84,10 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
     RightPressInfo(m);
     LeftPressInfo(m);
     // The title line goes up one level, which the start directory does not have.
-    if (m.mouseStatus.leftDown && (!paths.subPath.empty() || catalogue.highlightIndex != 0)) {
+    if (m.mouse.status.leftDown && (!paths.subPath.empty() || catalogue.highlightIndex != 0)) {
       done = true;
     }
-    if (m.mouseStatus.rightDown) {
+    if (m.mouse.status.rightDown) {
       if (catalogue.highlightIndex < 0) {
         done = true;
       } else if (catalogue.highlightIndex >= 1 &&
@@ -104,7 +102,7 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   do {
     RightReleaseInfo(m);
     LeftReleaseInfo(m);
-  } while (m.mouseStatus.leftDown || m.mouseStatus.rightDown);
+  } while (m.mouse.status.leftDown || m.mouse.status.rightDown);
 
   InterruptsOff(m);
   MouseHide(m);

@@ -68,7 +68,7 @@ TEST_F(CalcKeysTest, DelRestoresTheCurrentRowAndHomeClearEveryInputRow) {
   EXPECT_EQ(Value(1), "5");
   EXPECT_EQ(Value(2), "2");
   EXPECT_EQ(Value(3), "7");
-  EXPECT_EQ(m.cursorColumn, 10);  // back on the current row
+  EXPECT_EQ(m.screen.cursorColumn, 10);  // back on the current row
 
   state.sheet.Row(3).initialText = "99";
   Press(Special(0x3E));
@@ -123,8 +123,8 @@ TEST_F(CalcKeysTest, TypedValueChangesTheComputedRowsOnTheScreen) {
 TEST_F(CalcKeysTest, MovesAndOtherKeys) {
   Press(Special(0x3C));  // right
   EXPECT_EQ(state.sheet.currentRow, 2);
-  EXPECT_EQ(m.cursorColumn, 10);
-  EXPECT_EQ(m.cursorRow, 2);
+  EXPECT_EQ(m.screen.cursorColumn, 10);
+  EXPECT_EQ(m.screen.cursorRow, 2);
   Press(Special(0x37));  // ROLL DOWN on the last input row goes to the first
   EXPECT_EQ(state.sheet.currentRow, 1);
   Press(Special(0x36));  // ROLL UP

@@ -35,7 +35,7 @@ InputEvent KeyEvent(const Key& k) {
 class Typist : public FrontEnd {
  public:
   explicit Typist(std::vector<InputEvent> events) : events_(std::move(events)) {}
-  void Present(Machine& m) override { screens.push_back(m.cells); }
+  void Present(Machine& m) override { screens.push_back(m.screen.cells); }
   void WaitForInput(Machine& m) override {
     if (next_ >= events_.size()) throw std::runtime_error("the field wants more keys");
     PostEvent(m, events_[next_++]);
@@ -46,7 +46,7 @@ class Typist : public FrontEnd {
   std::size_t next_ = 0;
 
  public:
-  std::vector<decltype(Machine::cells)> screens;  // the screen at each wait
+  std::vector<decltype(TextScreen::cells)> screens;  // the screen at each wait
 };
 
 std::string EditWith(Machine& m, std::string_view initial, std::vector<InputEvent> events) {
@@ -151,8 +151,8 @@ TEST_F(LineInputTest, DigitTypedWhileDelIsHeldDeletesInstead) {
 }
 
 // Columns of row 3 whose cells differ between two screens, and whether another row differs.
-std::vector<int> ChangedColumns(const decltype(Machine::cells)& a,
-                                const decltype(Machine::cells)& b, bool& otherRows) {
+std::vector<int> ChangedColumns(const decltype(TextScreen::cells)& a,
+                                const decltype(TextScreen::cells)& b, bool& otherRows) {
   std::vector<int> columns;
   otherRows = false;
   for (std::size_t i = 0; i < a.size(); ++i) {

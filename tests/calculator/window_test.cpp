@@ -79,10 +79,10 @@ TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
   Run({kRightClick});
   const Machine& s = Seen(0);
   // Cursor on row 1: the window starts on row 2, W = 4 + 6 = 10 cells.
-  EXPECT_EQ(s.windowLeft, 16);
-  EXPECT_EQ(s.windowTop, 2);
-  EXPECT_EQ(s.windowRight, 28);
-  EXPECT_EQ(s.windowBottom, 5);
+  EXPECT_EQ(s.screen.windowLeft, 16);
+  EXPECT_EQ(s.screen.windowTop, 2);
+  EXPECT_EQ(s.screen.windowRight, 28);
+  EXPECT_EQ(s.screen.windowBottom, 5);
   EXPECT_EQ(RowBytes(s, 2, 16, 28), "\x86\x4F\x81\x73 Note \x81\x74\x86\x53 ");
   EXPECT_EQ(RowBytes(s, 3, 16, 28),
             "\x86\x45"
@@ -96,13 +96,13 @@ TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
   EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 14);  // note text
   EXPECT_EQ(CellAt(s, 27, 3).attr.colour, 5);
   EXPECT_EQ(CellAt(s, 20, 2).attr.colour, 5);  // title
-  EXPECT_FALSE(s.cursorShown);                 // only a calculator shows the cursor
+  EXPECT_FALSE(s.screen.cursorShown);          // only a calculator shows the cursor
 
   // Closed: the text under it is blank, the whole screen is the window again.
   EXPECT_EQ(RowBytes(m, 3, 16, 28), std::string(13, ' '));
-  EXPECT_EQ(m.windowTop, 1);
-  EXPECT_EQ(m.windowBottom, 25);
-  EXPECT_FALSE(m.cursorShown);
+  EXPECT_EQ(m.screen.windowTop, 1);
+  EXPECT_EQ(m.screen.windowBottom, 25);
+  EXPECT_FALSE(m.screen.cursorShown);
 }
 
 TEST_F(SectionWindowTest, OpensBelowTheCursorRowWithinTheScreen) {
@@ -110,8 +110,8 @@ TEST_F(SectionWindowTest, OpensBelowTheCursorRowWithinTheScreen) {
   MoveCursor(m, 1, 20);
   Run({kRightClick});
   const Machine& s = Seen(0);
-  EXPECT_EQ(s.windowTop, 18);
-  EXPECT_EQ(s.windowBottom, 24);
+  EXPECT_EQ(s.screen.windowTop, 18);
+  EXPECT_EQ(s.screen.windowBottom, 24);
   EXPECT_EQ(RowBytes(s, 18, 16, 16), "\x86\x4F");
   EXPECT_EQ(RowBytes(s, 24, 16, 16), "\x86\x57");
   EXPECT_EQ(RowBytes(s, 17, 16, 16), " ");
@@ -122,10 +122,10 @@ TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
   Note({}, "", false);
   Run({kRightClick});
   const Machine& s = Seen(0);
-  EXPECT_EQ(s.windowTop, 2);
-  EXPECT_EQ(s.windowBottom, 3);
+  EXPECT_EQ(s.screen.windowTop, 2);
+  EXPECT_EQ(s.screen.windowBottom, 3);
   // The narrowest window still holds its bottom line: W = 8.
-  EXPECT_EQ(s.windowRight, 16 + 8 + 2);
+  EXPECT_EQ(s.screen.windowRight, 16 + 8 + 2);
   EXPECT_EQ(RowBytes(s, 3, 16, 26), "\x86\x57\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
   EXPECT_EQ(RowBytes(s, 2, 16, 26), "\x86\x4F\x81\x73  \x81\x74\x86\x43\x86\x43\x86\x53 ");
 }
@@ -147,9 +147,9 @@ TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
   // Values are not clipped: Z's value runs on over the frame and wraps onto the next row.
   EXPECT_EQ(RowBytes(s, 5, 30, 32), "0.2");
   EXPECT_EQ(RowBytes(s, 6, 16, 17), "5<");
-  EXPECT_TRUE(s.cursorShown);
-  EXPECT_EQ(s.cursorColumn, 2);
-  EXPECT_EQ(s.cursorRow, 2);
+  EXPECT_TRUE(s.screen.cursorShown);
+  EXPECT_EQ(s.screen.cursorColumn, 2);
+  EXPECT_EQ(s.screen.cursorRow, 2);
   EXPECT_EQ(state.sheet.currentRow, 1);
 }
 
@@ -191,8 +191,9 @@ TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
 
 TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
   for (int p = 0; p < 3; ++p)
-    for (int i = 0; i < kPlaneBytes; ++i) m.planes[p][i] = static_cast<std::uint8_t>(i * 7 + p);
-  const auto before = m.planes;
+    for (int i = 0; i < kPlaneBytes; ++i)
+      m.planes.bytes[p][i] = static_cast<std::uint8_t>(i * 7 + p);
+  const auto before = m.planes.bytes;
   Note({"one line"}, "", false);
   Run({kRightClick});
   const Machine& s = Seen(0);
@@ -206,11 +207,12 @@ TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
           if (b == 15) expected &= 0xC0;
           if (b >= 16 && b <= 24) expected = 0;
         }
-        ASSERT_EQ(s.planes[p][i], expected) << "plane " << p << " line " << line << " byte " << b;
+        ASSERT_EQ(s.planes.bytes[p][i], expected)
+            << "plane " << p << " line " << line << " byte " << b;
       }
     }
   }
-  EXPECT_EQ(m.planes, before);
+  EXPECT_EQ(m.planes.bytes, before);
   for (const auto& buffer : state.savedPlanes) EXPECT_EQ(buffer, nullptr);
 }
 

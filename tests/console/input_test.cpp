@@ -131,59 +131,65 @@ TEST(Keyboard, KeyHeldFromKeyStatesAndFromArrival) {
 TEST(Mouse, DriverConventionsAndPointerState) {
   for (bool perButton : {true, false}) {
     Machine m;
-    m.driverIsPerButton = perButton;
+    m.mouse.installedDriverIsPerButton = perButton;
     MouseInit(m);
-    EXPECT_EQ(m.perButtonDriver, perButton);
+    EXPECT_EQ(m.mouse.perButtonDriver, perButton);
     MouseSetPointer(m);
     if (perButton) {  // rows high byte first, then the extra rows
-      EXPECT_EQ(m.pointerMasks[0], 0x80);
-      EXPECT_EQ(m.pointerMasks[1], 0x00);
-      EXPECT_EQ(m.pointerMasks[30], 0x03);
-      EXPECT_EQ(m.pointerMasks[31], 0x80);
-      EXPECT_EQ(m.pointerMasks[34], 0x01);
-      EXPECT_EQ(m.pointerMasks[35], 0xC0);
-      EXPECT_EQ(m.pointerMasks[42], 0x00);
+      EXPECT_EQ(m.mouse.pointer.masks[0], 0x80);
+      EXPECT_EQ(m.mouse.pointer.masks[1], 0x00);
+      EXPECT_EQ(m.mouse.pointer.masks[30], 0x03);
+      EXPECT_EQ(m.mouse.pointer.masks[31], 0x80);
+      EXPECT_EQ(m.mouse.pointer.masks[34], 0x01);
+      EXPECT_EQ(m.mouse.pointer.masks[35], 0xC0);
+      EXPECT_EQ(m.mouse.pointer.masks[42], 0x00);
     } else {  // screen mask (complemented), then cursor mask, low byte first
-      EXPECT_EQ(m.pointerMasks[0], 0xFF);
-      EXPECT_EQ(m.pointerMasks[1], 0x7F);
-      EXPECT_EQ(m.pointerMasks[32], 0x00);
-      EXPECT_EQ(m.pointerMasks[33], 0x80);
-      EXPECT_EQ(m.pointerMasks[62], 0x80);
-      EXPECT_EQ(m.pointerMasks[63], 0x03);
+      EXPECT_EQ(m.mouse.pointer.masks[0], 0xFF);
+      EXPECT_EQ(m.mouse.pointer.masks[1], 0x7F);
+      EXPECT_EQ(m.mouse.pointer.masks[32], 0x00);
+      EXPECT_EQ(m.mouse.pointer.masks[33], 0x80);
+      EXPECT_EQ(m.mouse.pointer.masks[62], 0x80);
+      EXPECT_EQ(m.mouse.pointer.masks[63], 0x03);
     }
+    // Only the per-button calls report the right button's count and place as well.
+    const auto counted = [&](int count, int x) {
+      return perButton ? std::make_pair(count, x) : std::make_pair(0, 0);
+    };
     PostEvent(m, Button(1, true));
     RightPressInfo(m);
-    EXPECT_EQ(m.mouseStatus.rightDown, 1);
+    EXPECT_EQ(m.mouse.status.rightDown, 1);
+    EXPECT_EQ(std::make_pair(int{m.mouse.status.count}, int{m.mouse.status.x}), counted(1, 320));
     PostEvent(m, Button(1, false));
     RightReleaseInfo(m);
-    EXPECT_EQ(m.mouseStatus.rightDown, 0);
+    EXPECT_EQ(m.mouse.status.rightDown, 0);
+    EXPECT_EQ(std::make_pair(int{m.mouse.status.count}, int{m.mouse.status.x}), counted(1, 320));
   }
   Machine m;
   MouseInit(m);
-  EXPECT_EQ(m.pointerShownLevel, -1);
+  EXPECT_EQ(m.mouse.pointer.shownLevel, -1);
   MouseShow(m);
-  EXPECT_TRUE(m.pointerShown);
-  EXPECT_EQ(m.pointerShownLevel, 0);
+  EXPECT_TRUE(m.mouse.pointer.shown);
+  EXPECT_EQ(m.mouse.pointer.shownLevel, 0);
   MouseHide(m);
   MouseHide(m);
   MouseShow(m);
-  EXPECT_EQ(m.pointerShownLevel, -1);  // the driver counts
+  EXPECT_EQ(m.mouse.pointer.shownLevel, -1);  // the driver counts
   MouseShow(m);
   MouseShutdown(m);
-  EXPECT_FALSE(m.pointerShown);
-  EXPECT_EQ(m.pointerShownLevel, -1);
+  EXPECT_FALSE(m.mouse.pointer.shown);
+  EXPECT_EQ(m.mouse.pointer.shownLevel, -1);
   MouseSetPosition(m, 80, 200);
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 80);
-  EXPECT_EQ(m.mouseStatus.y, 200);
+  EXPECT_EQ(m.mouse.status.x, 80);
+  EXPECT_EQ(m.mouse.status.y, 200);
   PostEvent(m, Move(5, 5));  // made before the call: does not override it
   MouseSetPosition(m, 80, 200);
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 80);
+  EXPECT_EQ(m.mouse.status.x, 80);
   MouseSetPosition(m, -5, 1234);  // the driver keeps the pointer on the screen
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 0);
-  EXPECT_EQ(m.mouseStatus.y, 399);
+  EXPECT_EQ(m.mouse.status.x, 0);
+  EXPECT_EQ(m.mouse.status.y, 399);
 }
 
 TEST(Events, ClickPostedTogetherIsSeenDownByItsButton) {
@@ -193,11 +199,11 @@ TEST(Events, ClickPostedTogetherIsSeenDownByItsButton) {
   MouseRead(m);
   RightPressInfo(m);  // another button's query does not see the left press for it
   LeftPressInfo(m);
-  EXPECT_EQ(m.mouseStatus.leftDown, 1);
-  EXPECT_EQ(m.mouseStatus.count, 1);
+  EXPECT_EQ(m.mouse.status.leftDown, 1);
+  EXPECT_EQ(m.mouse.status.count, 1);
   LeftReleaseInfo(m);
-  EXPECT_EQ(m.mouseStatus.leftDown, 0);
-  EXPECT_EQ(m.mouseStatus.count, 1);
+  EXPECT_EQ(m.mouse.status.leftDown, 0);
+  EXPECT_EQ(m.mouse.status.count, 1);
 }
 
 TEST(Events, PressIsSeenWhereThePointerWas) {
@@ -207,15 +213,15 @@ TEST(Events, PressIsSeenWhereThePointerWas) {
   PostEvent(m, Move(300, 250));
   PostEvent(m, Button(0, false));
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 100);
+  EXPECT_EQ(m.mouse.status.x, 100);
   LeftPressInfo(m);
-  EXPECT_EQ(m.mouseStatus.leftDown, 1);
-  EXPECT_EQ(m.mouseStatus.x, 100);  // where it was pressed
+  EXPECT_EQ(m.mouse.status.leftDown, 1);
+  EXPECT_EQ(m.mouse.status.x, 100);  // where it was pressed
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 300);
+  EXPECT_EQ(m.mouse.status.x, 300);
   LeftReleaseInfo(m);
-  EXPECT_EQ(m.mouseStatus.leftDown, 0);
-  EXPECT_EQ(m.mouseStatus.x, 300);
+  EXPECT_EQ(m.mouse.status.leftDown, 0);
+  EXPECT_EQ(m.mouse.status.x, 300);
 }
 
 TEST(Events, PressAfterMoveWaitsUntilThePositionIsRead) {
@@ -223,18 +229,18 @@ TEST(Events, PressAfterMoveWaitsUntilThePositionIsRead) {
   PostEvent(m, Move(300, 250));
   PostEvent(m, Button(1, true));
   RightPressInfo(m);  // the move arrives first; the press waits for the position to be read
-  EXPECT_EQ(m.mouseStatus.rightDown, 0);
+  EXPECT_EQ(m.mouse.status.rightDown, 0);
   MouseRead(m);
-  EXPECT_EQ(m.mouseStatus.x, 300);
+  EXPECT_EQ(m.mouse.status.x, 300);
   RightPressInfo(m);
-  EXPECT_EQ(m.mouseStatus.rightDown, 1);
+  EXPECT_EQ(m.mouse.status.rightDown, 1);
   // A loop that never reads the position still gets the press.
   PostEvent(m, Move(10, 10));
   PostEvent(m, Button(1, false));
   int rounds = 0;
   do {
     RightReleaseInfo(m);
-  } while (m.mouseStatus.rightDown && ++rounds < 10);
+  } while (m.mouse.status.rightDown && ++rounds < 10);
   EXPECT_LT(rounds, 10);
 }
 
@@ -247,7 +253,7 @@ TEST(Events, EventsBehindAnUnpolledButtonGoThroughWhenIdle) {
   int rounds = 0;
   while (!KeyWaiting(m) && ++rounds < 10) LeftPressInfo(m);
   EXPECT_LT(rounds, 10);
-  EXPECT_TRUE(m.pending.empty());
+  EXPECT_TRUE(m.input.pending.empty());
 }
 
 TEST(Events, ClickDuringKeyReadingHasPassedWhenTheKeyArrives) {
@@ -257,13 +263,13 @@ TEST(Events, ClickDuringKeyReadingHasPassedWhenTheKeyArrives) {
   PostEvent(m, Key(0x0D));
   EXPECT_EQ(ReadKeyCode(m), 0x0D);
   RightPressInfo(m);
-  EXPECT_EQ(m.mouseStatus.rightDown, 0);
+  EXPECT_EQ(m.mouse.status.rightDown, 0);
   // Still held when the key is read: seen as down afterwards.
   PostEvent(m, Button(1, true));
   PostEvent(m, Key(0x0D));
   EXPECT_EQ(ReadKeyCode(m), 0x0D);
   RightPressInfo(m);
-  EXPECT_EQ(m.mouseStatus.rightDown, 1);
+  EXPECT_EQ(m.mouse.status.rightDown, 1);
 }
 
 TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
@@ -281,14 +287,14 @@ TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
   pass();  // finds nothing new: waits once, and the move arrives
   EXPECT_EQ(fe.waits, 1);
   EXPECT_EQ(fe.presents, 1);
-  EXPECT_EQ(m.pointerX, 8);
+  EXPECT_EQ(m.mouse.pointer.x, 8);
   WriteText(m, "highlight");  // the system reacts with output
   pass();
   EXPECT_EQ(fe.waits, 1);
   fe.groups.push_back({Move(16, 32)});
   pass();
   EXPECT_EQ(fe.waits, 2);
-  EXPECT_EQ(m.pointerX, 16);
+  EXPECT_EQ(m.mouse.pointer.x, 16);
 }
 
 TEST(Idle, DifferentKeyHeldQueriesInOnePassDoNotWait) {

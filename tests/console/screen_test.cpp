@@ -135,11 +135,13 @@ TEST(Window, SetWindowValidatesAndHomesTheCursor) {
     MoveCursor(m, 3, 4);
     SetWindow(m, c.x1, c.y1, c.x2, c.y2);
     if (c.accepted) {
-      EXPECT_EQ(std::make_tuple(m.windowLeft, m.windowTop, m.windowRight, m.windowBottom),
+      EXPECT_EQ(std::make_tuple(m.screen.windowLeft, m.screen.windowTop, m.screen.windowRight,
+                                m.screen.windowBottom),
                 std::make_tuple(c.x1, c.y1, c.x2, c.y2));
       EXPECT_EQ(std::make_pair(CursorColumn(m), CursorRow(m)), std::make_pair(1, 1));
     } else {
-      EXPECT_EQ(std::make_tuple(m.windowLeft, m.windowTop, m.windowRight, m.windowBottom),
+      EXPECT_EQ(std::make_tuple(m.screen.windowLeft, m.screen.windowTop, m.screen.windowRight,
+                                m.screen.windowBottom),
                 std::make_tuple(2, 2, 20, 10))
           << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
       EXPECT_EQ(std::make_pair(CursorColumn(m), CursorRow(m)), std::make_pair(3, 4));
@@ -211,15 +213,15 @@ TEST(Attributes, ColourReverseUnderlineAndBlink) {
 TEST(Attributes, CursorModeAndRows) {
   Machine m;
   SetCursorMode(m, 2);
-  EXPECT_FALSE(m.cursorShown);
+  EXPECT_FALSE(m.screen.cursorShown);
   SetCursorMode(m, 1);
-  EXPECT_FALSE(m.cursorShown);
+  EXPECT_FALSE(m.screen.cursorShown);
   SetCursorMode(m, 3);
-  EXPECT_TRUE(m.cursorShown);
+  EXPECT_TRUE(m.screen.cursorShown);
   EXPECT_EQ(ConsoleRows(m), 25);
   SetFunctionKeyLine(m, true);
   EXPECT_EQ(ConsoleRows(m), 24);
-  EXPECT_EQ(m.windowBottom, 24);
+  EXPECT_EQ(m.screen.windowBottom, 24);
   EXPECT_NE(DosMajorVersion(m), 3);
 }
 
@@ -289,13 +291,13 @@ TEST(Planes, BytesByPlaneAndOffset) {
   PlaneByte(m, Plane::kBlue, 0) = 1;
   PlaneByte(m, Plane::kRed, 80 * 399 + 79) = 2;
   PlaneByte(m, Plane::kGreen, 81) = 3;
-  EXPECT_EQ(m.planes[0][0], 1);
-  EXPECT_EQ(m.planes[1][kPlaneBytes - 1], 2);
-  EXPECT_EQ(m.planes[2][81], 3);
+  EXPECT_EQ(m.planes.bytes[0][0], 1);
+  EXPECT_EQ(m.planes.bytes[1][kPlaneBytes - 1], 2);
+  EXPECT_EQ(m.planes.bytes[2][81], 3);
   PlaneByte(m, Plane::kBlue, kPlaneBytes) = 9;  // outside: goes nowhere
   PlaneByte(m, Plane::kBlue, -1) = 9;
   EXPECT_EQ(PlaneByte(m, Plane::kBlue, kPlaneBytes), 0);
-  EXPECT_EQ(m.planes[1][0], 0);
+  EXPECT_EQ(m.planes.bytes[1][0], 0);
 }
 
 }  // namespace

@@ -64,11 +64,11 @@ int main() {
       Show(m, 3, "keys " + keys);
     }
     MouseRead(m);
-    const int x = m.mouseStatus.x, y = m.mouseStatus.y;
+    const int x = m.mouse.status.x, y = m.mouse.status.y;
     LeftPressInfo(m);
-    const bool left = m.mouseStatus.leftDown;
+    const bool left = m.mouse.status.leftDown;
     RightPressInfo(m);
-    const bool right = m.mouseStatus.rightDown;
+    const bool right = m.mouse.status.rightDown;
     if (left && !wasLeft) ++clicks;
     if (right && !wasRight) ++clicks;
     wasLeft = left;

@@ -150,14 +150,14 @@ class PictureFixture : public ::testing::Test {
   }
   void Pattern() {
     for (int p = 0; p < 3; ++p) {
-      for (int o = 0; o < kPlaneBytes; ++o) m.planes[p][o] = script::PatternByte(Plane(p), o);
+      for (int o = 0; o < kPlaneBytes; ++o) m.planes.bytes[p][o] = script::PatternByte(Plane(p), o);
     }
   }
   // Clears the planes under text columns first-last of pixel lines top-bottom.
   void ClearPlanes(int top, int bottom, int first, int last) {
     for (int y = top; y <= bottom; ++y) {
       for (int c = first; c <= last; ++c) {
-        for (auto& plane : m.planes) plane[y * 80 + c - 1] = 0;
+        for (auto& plane : m.planes.bytes) plane[y * 80 + c - 1] = 0;
       }
     }
   }
@@ -202,7 +202,8 @@ TEST_F(PictureFixture, MenuOverThePlanesPattern) {
 TEST_F(PictureFixture, SectionWindowWithACalculatorSheet) {
   // A note in its frame (colour 5) over filled planes, its text in 14, an input value in 15 with
   // the text cursor on it, the label over the bottom line.
-  for (int p = 0; p < 3; ++p) m.planes[p].fill(static_cast<std::uint8_t>(0x0F << (p * 2) | 0x81));
+  for (int p = 0; p < 3; ++p)
+    m.planes.bytes[p].fill(static_cast<std::uint8_t>(0x0F << (p * 2) | 0x81));
   ClearPlanes(16 * 5 - 3, 16 * 10 - 2, 16, 40);
   At(16, 6,
      "\x86\x4F\x86\x43\x81\x73\x8C\x76\x8E\x5A\x81\x74" + Repeat("\x86\x43", 14) + "\x86\x53", 5);
@@ -224,7 +225,7 @@ TEST_F(PictureFixture, SectionWindowWithACalculatorSheet) {
 }
 
 TEST_F(PictureFixture, EdgesAttributesAndTheFunctionKeyLine) {
-  for (int p = 0; p < 3; ++p) m.planes[p].fill(p == 1 ? 0xFF : 0x00);  // red
+  for (int p = 0; p < 3; ++p) m.planes.bytes[p].fill(p == 1 ? 0xFF : 0x00);  // red
   At(79, 2, "\x82\xA0", 15);  // a two-cell character in the last two columns
   At(80, 3, "\x82\xA2", 14);  // starts in the last column: blank there, then the next row
   At(1, 6, "reverse", 7, true);
@@ -287,7 +288,7 @@ TEST_F(PictureFixture, BlankCellsLetThePlanesThrough) {
   Pattern();
   std::array<std::array<std::uint8_t, kPlaneBytes>, 3> back{};
   PictureToPlanes(Draw(), back);
-  EXPECT_EQ(back, m.planes);
+  EXPECT_EQ(back, m.planes.bytes);
 }
 
 TEST_F(PictureFixture, ThePointerIsTheSameInBothConventionsAndClippedAtTheEdges) {
@@ -295,9 +296,9 @@ TEST_F(PictureFixture, ThePointerIsTheSameInBothConventionsAndClippedAtTheEdges)
   Picture none = Draw();
   ShowPointer(100, 100);
   const Picture perButton = Draw();
-  m.driverIsPerButton = false;
+  m.mouse.installedDriverIsPerButton = false;
   ShowPointer(100, 100);
-  EXPECT_FALSE(m.perButtonDriver);
+  EXPECT_FALSE(m.mouse.perButtonDriver);
   EXPECT_EQ(Draw(), perButton);
   // Its tip is white; the dots beside the arrow keep the graphics.
   EXPECT_EQ(perButton[100 * kPictureWidth + 100], 7);

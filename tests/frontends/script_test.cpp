@@ -120,15 +120,15 @@ int PollMouse(Machine& m, int, const char* const*) {
   bool wasDown = false;
   for (;;) {
     MouseRead(m);
-    int x = m.mouseStatus.x, y = m.mouseStatus.y;
+    int x = m.mouse.status.x, y = m.mouse.status.y;
     RightPressInfo(m);
-    if (m.mouseStatus.rightDown) return 0;
+    if (m.mouse.status.rightDown) return 0;
     LeftPressInfo(m);
-    if (m.mouseStatus.leftDown && !wasDown) {
+    if (m.mouse.status.leftDown && !wasDown) {
       MoveCursor(m, x / 8 + 1, y / 16 + 1);
       WriteText(m, "*");
     }
-    wasDown = m.mouseStatus.leftDown;
+    wasDown = m.mouse.status.leftDown;
   }
 }
 

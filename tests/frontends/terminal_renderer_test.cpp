@@ -126,7 +126,7 @@ struct FakeTerminal {
 
 void Put(Machine& m, int column, int row, std::string_view text, CellAttr attr = {}) {
   for (char ch : text) {
-    Cell& c = m.cells[(row - 1) * 80 + column - 1];
+    Cell& c = m.screen.cells[(row - 1) * 80 + column - 1];
     c = Cell{};
     c.lead = static_cast<std::uint8_t>(ch);
     c.attr = attr;
@@ -140,7 +140,7 @@ struct Fixture : testing::Test {
   TerminalScreen screen;
   std::string out;
 
-  void SetUp() override { m.cursorShown = false; }
+  void SetUp() override { m.screen.cursorShown = false; }
 
   void Render(FakeTerminal& t) {
     out.clear();
@@ -166,7 +166,7 @@ TEST_F(TerminalRenderer, FirstFrameDrawsEverythingAndThenNothingMore) {
 
 TEST_F(TerminalRenderer, GlyphsOfShiftJisKatakanaAndNecCodes) {
   ConsoleStartup(m);
-  m.cursorShown = false;
+  m.screen.cursorShown = false;
   // 漢字, half-width ｱ, frame codes 864F (top left) and 8660, the title marks 8698 8699, the
   // directory frame 85A3, two-cell box codes 86A2 and 86A4, NEC's one-cell ガ 85E4, § in two
   // cells, and a one-byte kanji F1 (円) on the row below.
@@ -174,7 +174,7 @@ TEST_F(TerminalRenderer, GlyphsOfShiftJisKatakanaAndNecCodes) {
             "\x8a\xbf\x8e\x9a\xb1\x86\x4f\x86\x60\x86\x98\x86\x99\x85\xa3\x86\xa2\x86\xa4"
             "\x85\xe4\x81\x98");
   for (auto [column, lead] : {std::pair{1, 0xF1}, {2, 0x1B}, {3, 0x95}, {4, 0x07}}) {
-    Cell& c = m.cells[80 + column - 1];
+    Cell& c = m.screen.cells[80 + column - 1];
     c = Cell{};
     c.lead = static_cast<std::uint8_t>(lead);
   }
@@ -244,7 +244,7 @@ TEST_F(TerminalRenderer, DataBytesNeverReachTheTerminalAsControls) {
   // hold them: none may come out raw. The fake terminal fails on any control byte or C1 code
   // that is not one of the renderer's own sequences.
   for (int i = 0; i < 80 * 25; ++i) {
-    Cell& c = m.cells[i];
+    Cell& c = m.screen.cells[i];
     c.lead = static_cast<std::uint8_t>(i & 0xFF);
     c.trail = static_cast<std::uint8_t>((i * 7) & 0xFF);
     switch ((i >> 8) & 3) {
@@ -267,7 +267,7 @@ TEST_F(TerminalRenderer, DataBytesNeverReachTheTerminalAsControls) {
 TEST_F(TerminalRenderer, LayoutDoesNotDependOnTheTerminalsWidthOfAmbiguousGlyphs) {
   // Frame codes are box drawing, one cell wide on the PC-9801 but two in some terminals.
   for (int c = 1; c <= 6; ++c) {
-    Cell& cell = m.cells[c - 1];
+    Cell& cell = m.screen.cells[c - 1];
     cell.kind = CellKind::kNarrowPair;
     cell.lead = 0x86;
     cell.trail = 0x44;
@@ -286,14 +286,14 @@ TEST_F(TerminalRenderer, LayoutDoesNotDependOnTheTerminalsWidthOfAmbiguousGlyphs
 }
 
 TEST_F(TerminalRenderer, ChangingHalfOfATwoCellCharacterRedrawsItWhole) {
-  m.cells[10] = Cell{CellKind::kLeftHalf, 0x8A, 0xBF, {}};
-  m.cells[11] = Cell{CellKind::kRightHalf, 0x8A, 0xBF, {}};
-  m.cells[12] = Cell{CellKind::kLeftHalf, 0x8E, 0x9A, {}};
-  m.cells[13] = Cell{CellKind::kRightHalf, 0x8E, 0x9A, {}};
+  m.screen.cells[10] = Cell{CellKind::kLeftHalf, 0x8A, 0xBF, {}};
+  m.screen.cells[11] = Cell{CellKind::kRightHalf, 0x8A, 0xBF, {}};
+  m.screen.cells[12] = Cell{CellKind::kLeftHalf, 0x8E, 0x9A, {}};
+  m.screen.cells[13] = Cell{CellKind::kRightHalf, 0x8E, 0x9A, {}};
   FakeTerminal t;
   Render(t);
   // Overwriting the right half of the first blanks its left half; the second stays.
-  m.cells[10] = Cell{};
+  m.screen.cells[10] = Cell{};
   Put(m, 12, 1, "A");
   Render(t);
   EXPECT_TRUE(t.written[0][10]);
@@ -301,8 +301,8 @@ TEST_F(TerminalRenderer, ChangingHalfOfATwoCellCharacterRedrawsItWhole) {
   EXPECT_FALSE(t.written[0][12]);
   EXPECT_EQ(t.glyph[0][11], "A");
   // A two-cell character over two one-cell ones: both cells are drawn in one go.
-  m.cells[20] = Cell{CellKind::kLeftHalf, 0x8A, 0xBF, {}};
-  m.cells[21] = Cell{CellKind::kRightHalf, 0x8A, 0xBF, {}};
+  m.screen.cells[20] = Cell{CellKind::kLeftHalf, 0x8A, 0xBF, {}};
+  m.screen.cells[21] = Cell{CellKind::kRightHalf, 0x8A, 0xBF, {}};
   Render(t);
   EXPECT_TRUE(t.written[0][20]);
   EXPECT_EQ(t.glyph[0][21], "");
@@ -312,7 +312,7 @@ TEST_F(TerminalRenderer, CursorFollowsTheModel) {
   FakeTerminal t;
   Render(t);
   EXPECT_FALSE(t.cursorVisible);
-  m.cursorShown = true;
+  m.screen.cursorShown = true;
   SetWindow(m, 11, 6, 40, 10);
   MoveCursor(m, 3, 2);
   Render(t);

@@ -106,8 +106,8 @@ TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
             "@echo off\r\nset path=START\\SUB;%PATH%\r\nset awkpath=START\\SUB;%awkpath%\r\n"
             "rem Batch B\r\nrem #jw\r\necho b\r\n");
   EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
-  EXPECT_EQ(m.attr.colour, 15);
-  EXPECT_FALSE(m.cursorShown);
+  EXPECT_EQ(m.screen.attr.colour, 15);
+  EXPECT_FALSE(m.screen.cursorShown);
 }
 
 TEST_F(MainLoopTest, TitleLineOfTheStartDirectoryStaysPut) {
@@ -124,19 +124,19 @@ TEST_F(MainLoopTest, LeavingWithoutAChoiceKeepsAnEarlierOutputBatch) {
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kRight, 1, 1)}), 0);
   EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "earlier\r\n");
   EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
-  EXPECT_EQ(m.attr.colour, 15);
+  EXPECT_EQ(m.screen.attr.colour, 15);
 }
 
 TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) {
   m.dosMajorVersion = 3;
   // /q stands after the start directory and still wins over MouseInit's detection.
   EXPECT_EQ(Run({"START\\", "/q", "/x320", "/y200", "/v"}, {Click(kLeft, 30, 14)}), 0);
-  EXPECT_FALSE(m.perButtonDriver);
+  EXPECT_FALSE(m.mouse.perButtonDriver);
   EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
 
   m.dosMajorVersion = 3;
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
-  EXPECT_TRUE(m.perButtonDriver);
+  EXPECT_TRUE(m.mouse.perButtonDriver);
   EXPECT_EQ(ReadFile(dir / "jw_pro.bat").substr(0, 10), "echo off\r\n");
 }
 

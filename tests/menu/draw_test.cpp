@@ -160,7 +160,7 @@ TEST_F(DrawFixture, UnderlineEveryStepthEntryOnly) {
     EXPECT_FALSE(CellAt(m, L(), T() + i).attr.underline) << i;
     EXPECT_FALSE(CellAt(m, L() + 33, T() + i).attr.underline) << i;
   }
-  EXPECT_FALSE(m.attr.underline);
+  EXPECT_FALSE(m.screen.attr.underline);
 }
 
 TEST_F(DrawFixture, ColoursAndReverseFromTheOptions) {
@@ -174,7 +174,7 @@ TEST_F(DrawFixture, ColoursAndReverseFromTheOptions) {
   EXPECT_EQ(CellAt(m, L() + 20, T() + 2).attr, (CellAttr{5, false, true, false}));
   EXPECT_EQ(CellAt(m, L() + 1, T() + 1).attr, (CellAttr{14, false, true, false}));
   // DrawRowFrame leaves the entry colours set.
-  EXPECT_EQ(m.attr.colour, 14);
+  EXPECT_EQ(m.screen.attr.colour, 14);
 }
 
 TEST_F(DrawFixture, EraseBlanksEveryCellOfTheWindow) {

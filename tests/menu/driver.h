@@ -26,8 +26,8 @@ class StepFrontEnd : public FrontEnd {
     if (later_.empty()) {
       if (next_ >= steps_.size()) throw InputExhausted();
       steps_[next_++](m);
-      later_.assign(m.pending.begin(), m.pending.end());
-      m.pending.clear();
+      later_.assign(m.input.pending.begin(), m.input.pending.end());
+      m.input.pending.clear();
       if (later_.empty()) throw InputExhausted();
     }
     bool moved = false;

@@ -74,8 +74,8 @@ TEST(RowUnderPointerTest, IndexOfTheTitleAndEntryRowsOnly) {
       {30, 19, -1},                // the bottom line
   };
   for (const Case& c : cases) {
-    m.mouseStatus.x = static_cast<std::int16_t>(8 * (c.column - 1) + 7);
-    m.mouseStatus.y = static_cast<std::int16_t>(16 * (c.row - 1) + 15);
+    m.mouse.status.x = static_cast<std::int16_t>(8 * (c.column - 1) + 7);
+    m.mouse.status.y = static_cast<std::int16_t>(16 * (c.row - 1) + 15);
     EXPECT_EQ(RowUnderPointer(m, w, 10), c.expected) << c.column << "," << c.row;
   }
 }
@@ -110,7 +110,7 @@ struct MenuFixture : ::testing::Test {
     catalogue.count = 10;
     // The window opens at (320, 200): top row 8, left column 24, entries in rows 9 to 18.
     MouseSetPosition(m, 320, 200);
-    for (auto& plane : m.planes) plane.fill(0x5A);
+    for (auto& plane : m.planes.bytes) plane.fill(0x5A);
   }
 
   int Run(std::vector<StepFrontEnd::Step> steps = {}) {
@@ -128,12 +128,12 @@ TEST_F(MenuFixture, LeftClickOnAnEntryChoosesItAndClosesTheWindow) {
   EXPECT_EQ(state.window.top, 8);
   EXPECT_EQ(state.window.left, 24);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' '));
-  for (const auto& plane : m.planes) {
+  for (const auto& plane : m.planes.bytes) {
     for (std::uint8_t b : plane) ASSERT_EQ(b, 0x5A);
   }
   EXPECT_FALSE(state.planes.Present());
   EXPECT_FALSE(m.interruptsEnabled);
-  EXPECT_FALSE(m.pointerShown);
+  EXPECT_FALSE(m.mouse.pointer.shown);
 }
 
 TEST_F(MenuFixture, ClicksThatLeaveWithoutAChoice) {
@@ -179,7 +179,7 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
     for (int row = 1; row <= 25; ++row) {
       for (int c = 1; c <= 80; ++c) {
         const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + c - 1);
-        if (!(m.cells[i] == before[i])) {
+        if (!(m.screen.cells[i] == before[i])) {
           rows.push_back(row);
           break;
         }
@@ -197,7 +197,7 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(state.window.top, 2);
         EXPECT_EQ(RowBytes(m, 2, 35, 46), h + "\x86\x98NOWHERE\\\x86\x99" + h);
         EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
-        before = m.cells;
+        before = m.screen.cells;
         topLine = RowBytes(m, 2, 1, 80);
         MoveTo(m, 320, 16 * 2 + 8);  // over entry 1 (row 3)
       },
@@ -206,14 +206,14 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(CellAt(m, 25, 3).attr, highlight);
         EXPECT_EQ(CellAt(m, 56, 3).attr, highlight);
         EXPECT_EQ(CellAt(m, 24, 3).attr.colour, 3);  // the frame keeps its colours
-        before = m.cells;
+        before = m.screen.cells;
         MoveTo(m, 320, 16 * 3 + 8);  // entry 2
       },
       [&](Machine& m) {
         EXPECT_EQ(changedRows(m), (std::vector<int>{3, 4}));
         EXPECT_EQ(CellAt(m, 25, 3).attr, entry);
         EXPECT_EQ(CellAt(m, 25, 4).attr, highlight);
-        before = m.cells;
+        before = m.screen.cells;
         MoveTo(m, 320, 16 * 1 + 8);  // the title line shows the parent's title, highlighted
       },
       [&](Machine& m) {
@@ -222,14 +222,14 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(CellAt(m, 34, 2).attr, highlight);
         EXPECT_EQ(CellAt(m, 46, 2).attr, highlight);
         EXPECT_EQ(CellAt(m, 33, 2).attr.colour, 3);
-        before = m.cells;
+        before = m.screen.cells;
         MoveTo(m, 320, 16 * 20 + 8);  // below the window
       },
       [&](Machine& m) {
         EXPECT_EQ(changedRows(m), std::vector<int>{2});
         EXPECT_EQ(RowBytes(m, 2, 1, 80), topLine);
         EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
-        before = m.cells;
+        before = m.screen.cells;
         MoveTo(m, 320, 16 * 20 + 9);  // a move within the same row draws nothing
       },
       [&](Machine& m) {
@@ -281,7 +281,7 @@ TEST_F(MenuFixture, PointerIsSetOnlyForATwoButtonDriverOrWhenGiven) {
   const Case cases[] = {{true, false, 8, 24}, {false, false, 8, 6}, {true, true, 2, 44}};
   for (const Case& c : cases) {
     SetUp();
-    m.perButtonDriver = c.perButton;
+    m.mouse.perButtonDriver = c.perButton;
     options.pointerGiven = c.given;
     if (c.given) {
       options.pointerX = 600;
@@ -302,8 +302,8 @@ TEST_F(MenuFixture, KeysAreLeftForOthers) {
               ClickCell(m, kLeft, 30, EntryRow(1));
             }}),
             1);
-  ASSERT_EQ(m.keyBuffer.size(), 1u);
-  EXPECT_EQ(m.keyBuffer.front(), '7');
+  ASSERT_EQ(m.keyboard.buffer.size(), 1u);
+  EXPECT_EQ(m.keyboard.buffer.front().byte, '7');
 }
 
 // Entry 4 carries a note, read from the batch file in a fresh current directory.

@@ -140,21 +140,21 @@ void PictureToPlanes(const Picture& picture,
 
 PictureSource SourceOf(const Machine& m) {
   PictureSource s;
-  s.cells = &m.cells;
-  s.planes = &m.planes;
-  s.functionKeyLine = m.functionKeyLine;
-  s.cursorShown = m.cursorShown;
-  s.cursorColumn = std::clamp(m.windowLeft + m.cursorColumn - 1, 1, kScreenColumns);
-  s.cursorRow = std::clamp(m.windowTop + m.cursorRow - 1, 1, kScreenRows);
-  s.pointerShown = m.pointerShownLevel >= 0 && m.pointerShapeSet;
-  s.pointerX = m.pointerX;
-  s.pointerY = m.pointerY;
+  s.cells = &m.screen.cells;
+  s.planes = &m.planes.bytes;
+  s.functionKeyLine = m.screen.functionKeyLine;
+  s.cursorShown = m.screen.cursorShown;
+  s.cursorColumn = std::clamp(m.screen.windowLeft + m.screen.cursorColumn - 1, 1, kScreenColumns);
+  s.cursorRow = std::clamp(m.screen.windowTop + m.screen.cursorRow - 1, 1, kScreenRows);
+  s.pointerShown = m.mouse.pointer.shownLevel >= 0 && m.mouse.pointer.shapeSet;
+  s.pointerX = m.mouse.pointer.x;
+  s.pointerY = m.mouse.pointer.y;
   // The masks as the driver reads them (its own convention, whatever the system assumed):
   // per-button, the first 16 rows, high byte first, are the pointer's shape; otherwise 16
   // screen-mask rows, then 16 cursor-mask rows, low byte first.
-  const auto& b = m.pointerMasks;
+  const auto& b = m.mouse.pointer.masks;
   for (int i = 0; i < 16; ++i) {
-    if (m.driverIsPerButton) {
+    if (m.mouse.installedDriverIsPerButton) {
       const auto shape = static_cast<std::uint16_t>((b[2 * i] << 8) | b[2 * i + 1]);
       s.andMask[i] = static_cast<std::uint16_t>(~shape);
       s.xorMask[i] = shape;

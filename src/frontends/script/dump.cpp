@@ -48,12 +48,14 @@ std::uint8_t PatternByte(Plane plane, int offset) {
 
 std::string ScreenDump(const Machine& m, int line, bool withAttributes) {
   std::string out = "== screen at line " + std::to_string(line) + "\n";
-  out += "cursor " + std::to_string(m.cursorColumn) + " " + std::to_string(m.cursorRow) +
-         (m.cursorShown ? " shown" : " hidden") + "; window " + std::to_string(m.windowLeft) + " " +
-         std::to_string(m.windowTop) + " " + std::to_string(m.windowRight) + " " +
-         std::to_string(m.windowBottom) + "; rows " + std::to_string(ConsoleRows(m)) +
-         "; pointer " + std::to_string(m.pointerX) + " " + std::to_string(m.pointerY) +
-         (m.pointerShownLevel >= 0 ? " shown" : " hidden") + "\n";
+  const TextScreen& s = m.screen;
+  const Pointer& p = m.mouse.pointer;
+  out += "cursor " + std::to_string(s.cursorColumn) + " " + std::to_string(s.cursorRow) +
+         (s.cursorShown ? " shown" : " hidden") + "; window " + std::to_string(s.windowLeft) + " " +
+         std::to_string(s.windowTop) + " " + std::to_string(s.windowRight) + " " +
+         std::to_string(s.windowBottom) + "; rows " + std::to_string(ConsoleRows(m)) +
+         "; pointer " + std::to_string(p.x) + " " + std::to_string(p.y) +
+         (p.shownLevel >= 0 ? " shown" : " hidden") + "\n";
   out += "-- text\n";
   for (int r = 1; r <= kScreenRows; ++r) {
     std::string text;
@@ -96,7 +98,7 @@ std::string PlanesDump(const Machine& m, int line,
       body += ": bytes " + runText + "\n";
     };
     for (int y = 0; y < 400; ++y) {
-      std::string text = DescribeLine(m.planes[p], reference[p], y);
+      std::string text = DescribeLine(m.planes.bytes[p], reference[p], y);
       if (runStart >= 0 && text == runText) continue;
       close(y - 1);
       runStart = y;

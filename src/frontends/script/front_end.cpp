@@ -81,35 +81,37 @@ class ScriptFrontEnd : public FrontEnd {
   void Execute(Machine& m, const Command& c) {
     switch (c.kind) {
       case Command::Kind::kPoke: {
-        Machine saved = m;
-        m.windowLeft = 1;
-        m.windowTop = 1;
-        m.windowRight = kScreenColumns;
-        m.windowBottom = kScreenRows;
-        m.cursorColumn = c.a;
-        m.cursorRow = c.b;
-        m.attr = CellAttr{};
+        TextScreen& s = m.screen;
+        const TextScreen saved = s;
+        const bool stopPending = m.keyboard.stopPending;
+        s.windowLeft = 1;
+        s.windowTop = 1;
+        s.windowRight = kScreenColumns;
+        s.windowBottom = kScreenRows;
+        s.cursorColumn = c.a;
+        s.cursorRow = c.b;
+        s.attr = CellAttr{};
         SetTextColor(m, c.c);
-        m.stopPending = false;
+        m.keyboard.stopPending = false;
         WriteText(m, c.text);
-        m.windowLeft = saved.windowLeft;
-        m.windowTop = saved.windowTop;
-        m.windowRight = saved.windowRight;
-        m.windowBottom = saved.windowBottom;
-        m.cursorColumn = saved.cursorColumn;
-        m.cursorRow = saved.cursorRow;
-        m.attr = saved.attr;
-        m.stopPending = saved.stopPending;
+        s.windowLeft = saved.windowLeft;
+        s.windowTop = saved.windowTop;
+        s.windowRight = saved.windowRight;
+        s.windowBottom = saved.windowBottom;
+        s.cursorColumn = saved.cursorColumn;
+        s.cursorRow = saved.cursorRow;
+        s.attr = saved.attr;
+        m.keyboard.stopPending = stopPending;
         break;
       }
       case Command::Kind::kCursor:
-        m.cursorColumn = std::min(c.a, m.windowRight - m.windowLeft + 1);
-        m.cursorRow = std::min(c.b, m.windowBottom - m.windowTop + 1);
-        ++m.screenVersion;
+        m.screen.cursorColumn = std::min(c.a, m.screen.windowRight - m.screen.windowLeft + 1);
+        m.screen.cursorRow = std::min(c.b, m.screen.windowBottom - m.screen.windowTop + 1);
+        ++m.screen.version;
         break;
       case Command::Kind::kPointer:
-        m.pointerX = c.a;
-        m.pointerY = c.b;
+        m.mouse.pointer.x = c.a;
+        m.mouse.pointer.y = c.b;
         break;
       case Command::Kind::kFunctionKeys:
         SetFunctionKeyLine(m, c.a != 0);
@@ -118,21 +120,21 @@ class ScriptFrontEnd : public FrontEnd {
         m.dosMajorVersion = c.a;
         break;
       case Command::Kind::kMouseDriver:
-        m.driverIsPerButton = c.a != 0;
-        m.perButtonDriver = c.a != 0;
+        m.mouse.installedDriverIsPerButton = c.a != 0;
+        m.mouse.perButtonDriver = c.a != 0;
         break;
       case Command::Kind::kPlanesFill:
       case Command::Kind::kPlanesPattern:
         for (int p = 0; p < 3; ++p) {
           const int fill[3] = {c.a, c.b, c.c};
           for (int o = 0; o < kPlaneBytes; ++o) {
-            m.planes[p][o] = c.kind == Command::Kind::kPlanesFill
-                                 ? static_cast<std::uint8_t>(fill[p])
-                                 : PatternByte(static_cast<Plane>(p), o);
+            m.planes.bytes[p][o] = c.kind == Command::Kind::kPlanesFill
+                                       ? static_cast<std::uint8_t>(fill[p])
+                                       : PatternByte(static_cast<Plane>(p), o);
           }
         }
-        ++m.planesVersion;
-        reference_ = m.planes;
+        ++m.planes.version;
+        reference_ = m.planes.bytes;
         break;
       case Command::Kind::kDump:
       case Command::Kind::kDumpText:

@@ -265,7 +265,9 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
     }
   } else if (word == "pointer") {
     cmd.kind = K::kPointer;
-    if (!p.Count(2, 2) || !p.Int(1, 0, 639, cmd.a) || !p.Int(2, 0, 399, cmd.b)) return false;
+    if (!p.Count(2, 2) || !p.Int(1, 0, kGraphicsWidth - 1, cmd.a) ||
+        !p.Int(2, 0, kGraphicsHeight - 1, cmd.b))
+      return false;
   } else if (word == "function-keys" || word == "mouse-driver") {
     bool keys = word == "function-keys";
     cmd.kind = keys ? K::kFunctionKeys : K::kMouseDriver;

@@ -199,8 +199,8 @@ void SetAttr(TerminalScreen& s, const CellAttr& attr, std::string& out) {
 // Where the terminal's cursor should go, from the model's cursor within its window (1-based,
 // clamped to the screen).
 void ModelCursor(const Machine& m, int& row, int& column) {
-  row = std::clamp(m.windowTop + m.cursorRow - 1, 1, kScreenRows);
-  column = std::clamp(m.windowLeft + m.cursorColumn - 1, 1, kScreenColumns);
+  row = std::clamp(m.screen.windowTop + m.screen.cursorRow - 1, 1, kScreenRows);
+  column = std::clamp(m.screen.windowLeft + m.screen.cursorColumn - 1, 1, kScreenColumns);
 }
 
 }  // namespace
@@ -240,12 +240,12 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
   }
   int cursorRow, cursorColumn;
   ModelCursor(m, cursorRow, cursorColumn);
-  const bool wantCursor = m.cursorShown;
+  const bool wantCursor = m.screen.cursorShown;
   bool hidden = false;  // the cursor is hidden while cells are drawn, so that it does not flicker
 
   std::array<Unit, kScreenColumns> units;
   for (int r = 0; r < kScreenRows; ++r) {
-    const Cell* now = &m.cells[static_cast<std::size_t>(r) * kScreenColumns];
+    const Cell* now = &m.screen.cells[static_cast<std::size_t>(r) * kScreenColumns];
     Cell* shown = &s.shown[static_cast<std::size_t>(r) * kScreenColumns];
     // Identical bytes are identical cells: most rows of most frames end here.
     if (!full && std::memcmp(now, shown, sizeof(Cell) * kScreenColumns) == 0) continue;
