@@ -199,33 +199,5 @@ TEST(TerminalDecoder, OverlongSequenceIsDroppedToItsEnd) {
   EXPECT_EQ(InputTimeout(d, 10), -1);
 }
 
-TEST(TerminalDecoder, ButtonAfterAPointerMoveWaitsForTheNextWait) {
-  const struct {
-    const char* bytes;
-    std::size_t now;
-  } cases[] = {
-      {"\x1b[<0;10;5M\x1b[<0;10;5m", 1},  // move, then press and release
-      {"\x1b[<0;1;1M\x1b[<0;1;1m", 2},    // where the pointer is: press and release together
-      {"a\x1b[<0;10;5M", 2},              // key, move; the press waits
-      {"\x1b[<35;10;5Mab", 3},            // keys do not wait
-      {"", 0},
-  };
-  for (const auto& c : cases) {
-    InputDecoder d;
-    std::vector<InputEvent> events;
-    DecodeInput(d, "\x1b[<35;1;1M", 0, events);  // the pointer is at (1, 1)
-    events.clear();
-    DecodeInput(d, c.bytes, 0, events);
-    std::deque<InputEvent> queued(events.begin(), events.end());
-    EXPECT_EQ(EventsToPostNow(queued), c.now) << testing::PrintToString(c.bytes);
-  }
-  // The press that waited goes first in the next wait, with its release.
-  InputDecoder d;
-  std::vector<InputEvent> events;
-  DecodeInput(d, "\x1b[<0;10;5M\x1b[<0;10;5m", 0, events);
-  std::deque<InputEvent> queued(events.begin() + 1, events.end());
-  EXPECT_EQ(EventsToPostNow(queued), 2u);
-}
-
 }  // namespace
 }  // namespace pelmix

@@ -2,7 +2,6 @@
 // runs the next step of a test (checks, then events) and fails the run when none is left.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -20,33 +19,17 @@ class StepFrontEnd : public FrontEnd {
   using Step = std::function<void(Machine&)>;
   explicit StepFrontEnd(std::vector<Step> steps) : steps_(std::move(steps)) {}
   void Present(Machine&) override {}
-  // A step's events are handed over the way a mouse sends them: a button that follows a
-  // pointer move arrives at a later wait, after the system has read the new position.
   void WaitForInput(Machine& m) override {
-    if (later_.empty()) {
-      if (next_ >= steps_.size()) throw InputExhausted();
-      steps_[next_++](m);
-      later_.assign(m.input.pending.begin(), m.input.pending.end());
-      m.input.pending.clear();
-      if (later_.empty()) throw InputExhausted();
-    }
-    bool moved = false;
-    while (!later_.empty()) {
-      const InputEvent& e = later_.front();
-      const bool button =
-          e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
-      if (button && moved) break;
-      if (e.kind == InputEvent::Kind::kPointer) moved = true;
-      PostEvent(m, e);
-      later_.pop_front();
-    }
+    if (next_ >= steps_.size()) throw InputExhausted();
+    const std::size_t before = m.input.pending.size();
+    steps_[next_++](m);
+    if (m.input.pending.size() == before) throw InputExhausted();
   }
   std::size_t StepsRun() const { return next_; }
 
  private:
   std::vector<Step> steps_;
   std::size_t next_ = 0;
-  std::deque<InputEvent> later_;
 };
 
 inline void MoveTo(Machine& m, int x, int y) {

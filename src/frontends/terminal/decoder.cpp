@@ -339,15 +339,4 @@ int InputTimeout(const InputDecoder& decoder, std::int64_t now) {
   return static_cast<int>(std::clamp<std::int64_t>(left, 0, kEscapeTimeoutMs));
 }
 
-std::size_t EventsToPostNow(const std::deque<InputEvent>& queued) {
-  bool moved = false;
-  for (std::size_t i = 0; i < queued.size(); ++i) {
-    const InputEvent::Kind k = queued[i].kind;
-    const bool button = k == InputEvent::Kind::kButtonDown || k == InputEvent::Kind::kButtonUp;
-    if (button && moved) return i;
-    moved = moved || k == InputEvent::Kind::kPointer;
-  }
-  return queued.size();
-}
-
 }  // namespace pelmix

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +40,5 @@ void ExpireInput(InputDecoder& decoder, std::int64_t now, std::vector<InputEvent
 
 // Milliseconds from now until ExpireInput has something to do, or -1 when nothing is pending.
 int InputTimeout(const InputDecoder& decoder, std::int64_t now);
-
-// How many of the queued events to post now: all of them, except that a button event after a
-// pointer move waits for the next wait for input, so that the system has seen the move (and
-// what is under the pointer) before the button acts.
-std::size_t EventsToPostNow(const std::deque<InputEvent>& queued);
 
 }  // namespace pelmix

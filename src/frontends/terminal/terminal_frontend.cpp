@@ -65,17 +65,7 @@ void TerminalFrontEnd::Present(Machine& machine) {
   if (!out_.empty() && !WriteTerminal(out_)) TerminalLost();
 }
 
-bool TerminalFrontEnd::PostQueued(Machine& machine) {
-  const std::size_t n = EventsToPostNow(queued_);
-  for (std::size_t i = 0; i < n; ++i) {
-    PostEvent(machine, queued_.front());
-    queued_.pop_front();
-  }
-  return n > 0;
-}
-
 void TerminalFrontEnd::WaitForInput(Machine& machine) {
-  if (PostQueued(machine)) return;
   for (;;) {
     pollfd fds[2] = {{TerminalFd(), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, InputTimeout(decoder_, NowMs()));
@@ -97,12 +87,14 @@ void TerminalFrontEnd::WaitForInput(Machine& machine) {
       TerminalLost();
     }
     ExpireInput(decoder_, NowMs(), events_);
+    bool posted = false;
     for (const InputEvent& e : events_) {
       // Without a picture, clicks and keys would act on what the user cannot see.
       if (!Fits() && e.kind != InputEvent::Kind::kStop) continue;
-      queued_.push_back(e);
+      PostEvent(machine, e);
+      posted = true;
     }
-    if (PostQueued(machine)) return;
+    if (posted) return;
   }
 }
 

@@ -2,7 +2,6 @@
 // terminal's top left and feeds it the terminal's keys and mouse reports.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,12 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void Present(Machine& machine) override;
   // Blocks in poll() until the terminal sends a key or a mouse report that means something, or
-  // a lone ESC has waited long enough; redraws after a resize or a resume meanwhile. A button
-  // report that follows a pointer move is posted only at the next call, so that the system has
-  // seen where the pointer went (and what is under it) before the button acts there.
+  // a lone ESC has waited long enough; redraws after a resize or a resume meanwhile.
   void WaitForInput(Machine& machine) override;
 
  private:
   void TakeNotices();
   bool Fits() const;
-  bool PostQueued(Machine& machine);
 
   InputDecoder decoder_;
   TerminalScreen screen_;
@@ -38,7 +34,6 @@ class TerminalFrontEnd final : public FrontEnd {
   bool showingTooSmall_ = false;
   std::string out_;
   std::vector<InputEvent> events_;
-  std::deque<InputEvent> queued_;  // decoded, not yet posted
 };
 
 }  // namespace pelmix
