@@ -135,21 +135,16 @@ TEST(Mouse, DriverConventionsAndPointerState) {
     MouseInit(m);
     EXPECT_EQ(m.mouse.perButtonDriver, perButton);
     MouseSetPointer(m);
-    if (perButton) {  // rows high byte first, then the extra rows
-      EXPECT_EQ(m.mouse.pointer.masks[0], 0x80);
-      EXPECT_EQ(m.mouse.pointer.masks[1], 0x00);
-      EXPECT_EQ(m.mouse.pointer.masks[30], 0x03);
-      EXPECT_EQ(m.mouse.pointer.masks[31], 0x80);
-      EXPECT_EQ(m.mouse.pointer.masks[34], 0x01);
-      EXPECT_EQ(m.mouse.pointer.masks[35], 0xC0);
-      EXPECT_EQ(m.mouse.pointer.masks[42], 0x00);
-    } else {  // screen mask (complemented), then cursor mask, low byte first
-      EXPECT_EQ(m.mouse.pointer.masks[0], 0xFF);
-      EXPECT_EQ(m.mouse.pointer.masks[1], 0x7F);
-      EXPECT_EQ(m.mouse.pointer.masks[32], 0x00);
-      EXPECT_EQ(m.mouse.pointer.masks[33], 0x80);
-      EXPECT_EQ(m.mouse.pointer.masks[62], 0x80);
-      EXPECT_EQ(m.mouse.pointer.masks[63], 0x03);
+    // Per-button: rows high byte first, then the extra rows; otherwise the screen mask
+    // (complemented), then the cursor mask, low byte first. Pairs of index and byte.
+    const std::vector<std::pair<int, int>> masks =
+        perButton ? std::vector<std::pair<int, int>>{{0, 0x80},  {1, 0x00},  {30, 0x03}, {31, 0x80},
+                                                     {34, 0x01}, {35, 0xC0}, {42, 0x00}}
+                  : std::vector<std::pair<int, int>>{{0, 0xFF},  {1, 0x7F},  {32, 0x00},
+                                                     {33, 0x80}, {62, 0x80}, {63, 0x03}};
+    for (const auto& [index, byte] : masks) {
+      EXPECT_EQ(m.mouse.pointer.masks[static_cast<std::size_t>(index)], byte)
+          << (perButton ? "per-button " : "two-button ") << index;
     }
     // Only the per-button calls report the right button's count and place as well.
     const auto counted = [&](int count, int x) {
