@@ -82,6 +82,8 @@ void FillBatchEntry(Catalogue& catalogue, int i) {
 }
 
 void ScanDirectory(Catalogue& catalogue) {
+  // Every entry is opened through its DOS name: the directory's names are read once for all.
+  dos::Listing listing;
   catalogue.count = 0;
   dos::SearchRec rec;
   bool found = dos::FindFirst(catalogue.directory + "*.*", dos::kAttrAll, rec);

@@ -19,9 +19,9 @@
 //   directories.
 //
 // Where each part lives: names.cpp (8.3 names and aliases, pure), name_table.cpp (a host
-// directory's DOS names), paths.cpp (DOS paths to host paths, SplitPath), search.cpp (find
-// first / find next), text_file.cpp (text files, rename, erase), error.cpp (errno to DOS error),
-// fault.cpp (the test seam); host.h is what they share.
+// directory's DOS names, kept during a listing), paths.cpp (DOS paths to host paths, SplitPath),
+// search.cpp (find first / find next), text_file.cpp (text files, rename, erase), error.cpp (errno
+// to DOS error), fault.cpp (the test seam); host.h is what they share.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,19 @@ struct SearchRec {
 bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec);
 // The next entry; false when the search is exhausted.
 bool FindNext(SearchRec& rec);
+
+// One listing of directories (a catalogue being built, say). While one is alive, each
+// directory's names and aliases are read from the host once: the opens through ~N aliases that
+// a listing makes would otherwise read the whole directory again each time. A file that the
+// program creates, renames or erases makes them read again. Nothing is kept after the listing,
+// so a later one sees what changed on the host meanwhile.
+class Listing {
+ public:
+  Listing();
+  ~Listing();
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+};
 
 // A DOS text file: lines end at CR LF or a bare LF, Ctrl-Z ends the file, a line is read into
 // at most 255 bytes and the rest of it is skipped; lines are written with CR LF.

@@ -19,8 +19,12 @@ std::string Join(const std::string& dir, const std::string& name);
 std::size_t DirectoryLength(std::string_view path, std::string_view separators);
 
 // Every entry of a host directory (without "." and "..") with its DOS name, in the byte order of
-// the host names; empty when the directory cannot be read.
-std::vector<NameEntry> ReadNameTable(const std::string& hostDir);
+// the host names; empty when the directory cannot be read. Valid until the next call outside a
+// listing, and within one until the listing ends or a directory changes.
+const std::vector<NameEntry>& ReadNameTable(const std::string& hostDir);
+
+// The program has created, renamed or erased a file: the name tables kept are read again.
+void DirectoryChanged();
 
 // The errno with which the test seam makes a call fail, 0 to let it run.
 int InjectedFault(FaultOp op, std::string_view hostPath);

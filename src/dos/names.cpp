@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "text/cp932.h"
 #include "text/sjis.h"
@@ -90,26 +92,37 @@ bool IsShortName(std::string_view upper) {
   return IsValidPart(upper.substr(0, dot), 8) && IsValidPart(upper.substr(dot + 1), 3);
 }
 
-std::string MakeAlias(std::string_view upper, const std::set<std::string>& taken) {
+AliasParts SplitForAlias(std::string_view upper) {
   std::string_view s = upper;
   while (!s.empty() && s.front() == '.') s.remove_prefix(1);
   std::size_t dot = s.rfind('.');
-  std::string ext = dot == std::string_view::npos ? "" : CleanPart(s.substr(dot + 1), 4);
-  if (ext.size() > 3) {
-    ext.clear();
+  AliasParts parts;
+  parts.ext = dot == std::string_view::npos ? "" : CleanPart(s.substr(dot + 1), 4);
+  if (parts.ext.size() > 3) {
+    parts.ext.clear();
     dot = std::string_view::npos;
   }
-  std::string stem = CleanPart(s.substr(0, dot), 6);
-  if (stem.empty()) stem.push_back('_');
-  for (int n = 1; n < 1000000; ++n) {
-    std::string tail(1, '~');
-    tail += std::to_string(n);
-    std::string candidate = CutStem(stem, 8 - tail.size());
-    candidate += tail;
-    if (!ext.empty()) {
-      candidate += '.';
-      candidate += ext;
-    }
+  parts.stem = CleanPart(s.substr(0, dot), 6);
+  if (parts.stem.empty()) parts.stem.push_back('_');
+  return parts;
+}
+
+std::string NumberedAlias(const AliasParts& parts, int n) {
+  std::string tail(1, '~');
+  tail += std::to_string(n);
+  std::string alias = CutStem(parts.stem, 8 - tail.size());
+  alias += tail;
+  if (!parts.ext.empty()) {
+    alias += '.';
+    alias += parts.ext;
+  }
+  return alias;
+}
+
+std::string MakeAlias(std::string_view upper, const std::set<std::string>& taken) {
+  const AliasParts parts = SplitForAlias(upper);
+  for (int n = 1; n < kAliasNumbers; ++n) {
+    std::string candidate = NumberedAlias(parts, n);
     if (!taken.count(candidate)) return candidate;
   }
   return "";
@@ -139,21 +152,32 @@ std::vector<NameEntry> NameTable(std::vector<std::string> hostNames) {
   std::sort(hostNames.begin(), hostNames.end());
   std::vector<NameEntry> table;
   table.reserve(hostNames.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(hostNames.size());
   for (std::string& host : hostNames) {
     bool exact = true;
     NameEntry e{std::move(host), "", ""};
     e.shiftJis = Upper(ShiftJisForm(e.host, exact));
-    if (exact && IsShortName(e.shiftJis) && !taken.count(e.shiftJis)) {
-      e.dos = e.shiftJis;
-      taken.insert(e.dos);
-    }
+    if (exact && IsShortName(e.shiftJis) && taken.insert(e.shiftJis).second) e.dos = e.shiftJis;
     table.push_back(std::move(e));
   }
+  // Each alias is MakeAlias's: the first number whose alias is not taken. Names only ever join
+  // taken, so the numbers that an earlier alias of the same stem and extension passed over are
+  // still taken, and the search for the next one starts where that one ended. Without this a
+  // directory of names sharing a stem cost the square of its size.
+  std::unordered_map<std::string, int> nextNumber;
   for (NameEntry& e : table) {
     if (!e.dos.empty()) continue;
-    e.dos = MakeAlias(e.shiftJis, taken);
-    if (!e.dos.empty()) taken.insert(e.dos);
+    const AliasParts parts = SplitForAlias(e.shiftJis);
+    int& n = nextNumber.try_emplace(parts.stem + '.' + parts.ext, 1).first->second;
+    for (; n < kAliasNumbers; ++n) {
+      std::string candidate = NumberedAlias(parts, n);
+      if (taken.insert(candidate).second) {
+        e.dos = std::move(candidate);
+        ++n;
+        break;
+      }
+    }
   }
   return table;
 }

@@ -21,10 +21,25 @@ std::string Upper(std::string_view s);
 // from 0x80 and !#$%&'()-@^_`{}~, double-byte characters whole.
 bool IsShortName(std::string_view upper);
 
-// The first alias "STEM~N.EXT" (N from 1) of an upper-case name that taken does not hold: up to
-// six bytes of stem, fewer where the number needs them, with blanks and dots left out and bytes
-// that a DOS name cannot hold replaced by "_". An extension longer than three bytes joins the
-// stem, so that "menu.bat~" does not pass for a ".BAT" file. Empty when every number is taken.
+// What an alias is made of: up to six bytes of stem and up to three of extension, from an
+// upper-case name without its leading dots, with blanks and dots left out and bytes that a DOS
+// name cannot hold replaced by "_"; a stem of "_" when nothing is left. An extension longer than
+// three bytes joins the stem, so that "menu.bat~" does not pass for a ".BAT" file.
+struct AliasParts {
+  std::string stem;
+  std::string ext;  // without its "."
+};
+AliasParts SplitForAlias(std::string_view upper);
+
+// Alias numbers run from 1 to below this.
+inline constexpr int kAliasNumbers = 1000000;
+
+// "STEM~N.EXT": the stem cut, without splitting a double-byte character, to what the number
+// leaves of eight bytes.
+std::string NumberedAlias(const AliasParts& parts, int n);
+
+// The first alias (N from 1) of an upper-case name that taken does not hold; empty when every
+// number is taken.
 std::string MakeAlias(std::string_view upper, const std::set<std::string>& taken);
 
 // The Shift-JIS form of a host name. exact is false when some character had no Shift-JIS code

@@ -27,7 +27,7 @@ std::string MatchComponent(const std::string& hostDir, std::string_view comp) {
   if (Exists(Join(hostDir, host))) return host;
   if (host != comp && Exists(Join(hostDir, std::string(comp)))) return std::string(comp);
   std::string up = Upper(comp);
-  std::vector<NameEntry> table = ReadNameTable(hostDir.empty() ? "." : hostDir);
+  const std::vector<NameEntry>& table = ReadNameTable(hostDir);
   for (const NameEntry& e : table)
     if (e.dos == up) return e.host;
   for (const NameEntry& e : table)

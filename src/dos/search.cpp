@@ -84,11 +84,14 @@ bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec) {
       if (Matches(fcb, dots)) rec.found.emplace_back(dots, kAttrDirectory);
   }
 
-  std::vector<NameEntry> table = ReadNameTable(hostDir);
-  std::sort(table.begin(), table.end(),
-            [](const NameEntry& a, const NameEntry& b) { return a.dos < b.dos; });
-  for (const NameEntry& e : table) {
-    if (e.dos.empty() || !Matches(fcb, e.dos)) continue;
+  std::vector<const NameEntry*> matching;
+  for (const NameEntry& e : ReadNameTable(hostDir)) {
+    if (!e.dos.empty() && Matches(fcb, e.dos)) matching.push_back(&e);
+  }
+  std::sort(matching.begin(), matching.end(),
+            [](const NameEntry* a, const NameEntry* b) { return a->dos < b->dos; });
+  for (const NameEntry* match : matching) {
+    const NameEntry& e = *match;
     std::string path = Join(hostDir, e.host);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;  // a dangling link: nothing to open

@@ -174,6 +174,7 @@ bool Create(TextFile& f, std::string_view dosPath) {
   if (path.empty() || path.back() == '/') return false;
   if (InjectedFault(FaultOp::kCreate, path) != 0) return false;
   int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
+  DirectoryChanged();
   if (fd < 0) return false;
   ResetFile(f, fd, true, std::move(path));
   g_writing.push_back(&f);
@@ -268,6 +269,7 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
       }
     }
   }
+  DirectoryChanged();
   if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
   SyncDirectory(to);
 }
@@ -284,6 +286,7 @@ void Erase(std::string_view dosPath) {
       err = errno;
     }
   }
+  DirectoryChanged();
   if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
 }
 

@@ -137,6 +137,31 @@ TEST_F(DirectoryTest, CaseInsensitiveOpenAndAliases) {
   EXPECT_EQ(HostPath("menu\\"), "Menu/");
 }
 
+// A listing reads each directory once; what the program changes meanwhile is seen at once, and
+// nothing is kept for a later listing.
+TEST_F(DirectoryTest, ListingSeesItsOwnChangesAndKeepsNothing) {
+  Put("d/long file name.bat", "long\r\n");
+  Put("d/long file other.bat", "other\r\n");
+  {
+    Listing listing;
+    EXPECT_EQ(FirstLine("d\\LONGFI~2.BAT"), "other");
+    EXPECT_EQ(ExitCodeOf([] { Erase("d\\LONGFI~1.BAT"); }), 0);
+    EXPECT_EQ(FirstLine("d\\LONGFI~1.BAT"), "other");  // the alias goes to the next name
+    TextFile f;
+    ASSERT_TRUE(Create(f, "d\\NEW.BAT"));
+    Close(f);
+    EXPECT_EQ(ExitCodeOf([] { Rename("d\\NEW.BAT", "d\\new name.bat"); }), 0);
+    auto all = Search("d\\*.bat");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].first, "LONGFI~1.BAT");
+    EXPECT_EQ(all[1].first, "NEWNAM~1.BAT");
+  }
+  Put("d/long file added.bat", "added\r\n");  // sorts first: the aliases move up
+  Listing later;
+  EXPECT_EQ(FirstLine("d\\LONGFI~1.BAT"), "added");
+  EXPECT_EQ(Search("d\\*.bat").size(), 3u);
+}
+
 TEST_F(DirectoryTest, TwoHostNamesForOneDosName) {
   Put("d/A.BAT", "upper\r\n");
   Put("d/a.bat", "lower\r\n");

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "support/random_text.h"
 
 namespace pelmix::dos {
 namespace {
@@ -95,6 +100,59 @@ TEST(NameTable, ShortNamesFirstThenAliasesInHostOrder) {
     std::vector<std::string> dos;
     for (const NameEntry& e : NameTable(c.hosts)) dos.push_back(e.dos);
     EXPECT_EQ(dos, c.dos) << ::testing::PrintToString(c.hosts);
+  }
+}
+
+// Crowded directories: many names sharing stems across the ~9/~10 and ~99/~100 steps, stems that
+// one cut makes equal (ABCDEF and ABCDEG both give ABCDE~10), double-byte stems that a longer
+// number cuts, and 8.3 names that stand where aliases would go. Every alias must be the one that
+// the plain rule gives: the first number that no name given before it holds.
+TEST(NameTable, AliasesOfCrowdedDirectoriesAreTheFirstFreeNumbers) {
+  const std::string stems[] = {"long file ",
+                               "LONGFI",
+                               "abcdef",
+                               "abcdeg",
+                               "a",
+                               "",
+                               "\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5",
+                               "ab\xE8\xA1\xA8x"};
+  const std::string exts[] = {".bat", ".BAT", ".txt", "", ".batch", ".b", "."};
+  const std::string shortNames[] = {"LONGFI~3.BAT", "LONGF~12.BAT", "ABCDE~10.TXT", "ABCDEF~1",
+                                    "A~1.BAT",      "LONG~100.BAT", "_~2"};
+  std::mt19937 random(12);
+  for (int directory = 0; directory < 40; ++directory) {
+    std::set<std::string> hosts;
+    std::uniform_int_distribution<int> count(1, 260);
+    for (int n = count(random); n > 0; --n) {
+      hosts.insert(stems[random() % std::size(stems)] +
+                   pelmix::testing::RandomText(random, "xyz .", 3) +
+                   exts[random() % std::size(exts)]);
+    }
+    for (const std::string& s : shortNames) {
+      if (random() % 2) hosts.insert(s);
+    }
+    const std::vector<NameEntry> table = NameTable({hosts.begin(), hosts.end()});
+
+    std::set<std::string> taken;
+    std::vector<std::string> expected;
+    for (const std::string& host : hosts) {
+      bool exact = true;
+      const std::string upper = Upper(ShiftJisForm(host, exact));
+      const bool own = exact && IsShortName(upper) && taken.insert(upper).second;
+      expected.push_back(own ? upper : "");
+    }
+    auto host = hosts.begin();
+    for (std::string& dos : expected) {
+      if (dos.empty()) {
+        bool exact = true;
+        dos = MakeAlias(Upper(ShiftJisForm(*host, exact)), taken);
+        taken.insert(dos);
+      }
+      ++host;
+    }
+    std::vector<std::string> given;
+    for (const NameEntry& e : table) given.push_back(e.dos);
+    ASSERT_EQ(given, expected) << "directory " << directory;
   }
 }
 
