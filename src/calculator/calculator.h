@@ -25,6 +25,11 @@ inline constexpr int kMinCalculatorTextWidth = 10;
 inline constexpr int kSectionLeftColumn = 16;
 inline constexpr std::size_t kCalcPlaneBufferBytes = 24320;  // 64 bytes for up to 380 lines
 
+// A row's value as shown and written back: a number's text or the error marker.
+using ValueText = Text<25>;
+// A line of the note, before it is fitted to the window.
+using CommentLine = Text<124>;
+
 // The temporary file of the rewrite, in the current directory.
 inline constexpr std::string_view kTempFileName = "Pelmix.tmp";
 
@@ -33,8 +38,8 @@ struct SheetRow {
   Text<3> name;
   std::int16_t col = 0;  // window column of the value text; 0: the row is not shown
   std::int16_t row = 0;  // window row of the value text; 0: not shown
-  Text<25> initialText;
-  Text<25> valueText;
+  ValueText initialText;
+  ValueText valueText;
   Text<100> expression;
   Text<10> format;
   bool isInput = false;
@@ -48,7 +53,7 @@ struct RowEvaluation {
   bool valid = false;
   LongText text;
   Text<10> format;
-  Text<25> valueText;
+  ValueText valueText;
   bool hasError = false;
 };
 
@@ -66,11 +71,11 @@ struct ValueSheet {
 
 // The note shown in the window, lines 1 .. count.
 struct CommentLines {
-  std::array<Text<124>, kMaxCommentLines + 1> lines{};  // lines[0] unused
+  std::array<CommentLine, kMaxCommentLines + 1> lines{};  // lines[0] unused
   std::int16_t count = 0;
 
-  Text<124>& Line(int i) { return lines[static_cast<std::size_t>(i)]; }
-  const Text<124>& Line(int i) const { return lines[static_cast<std::size_t>(i)]; }
+  CommentLine& Line(int i) { return lines[static_cast<std::size_t>(i)]; }
+  const CommentLine& Line(int i) const { return lines[static_cast<std::size_t>(i)]; }
 };
 
 // The calculator's state for the whole run: the comment lines, the value sheet and the
@@ -124,7 +129,6 @@ void WriteBackValues(CalculatorState& state, std::string_view batchPath);
 
 // Evaluates row i with every row's name replaced by its value in parentheses.
 void EvaluateRow(ValueSheet& sheet, int i);
-void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards);
 // All rows forwards, then the computed rows backwards and forwards again.
 void Recalculate(ValueSheet& sheet);
 

@@ -160,7 +160,7 @@ int FitCommentLines(CalculatorState& state, int n) {
   w = std::max(w, state.isCalculator ? kMinCalculatorTextWidth : kMinTextWidth);
   const std::string blanks(kMaxTextWidth, ' ');
   for (int i = 1; i <= n; ++i) {
-    Text<124>& line = state.comments.Line(i);
+    CommentLine& line = state.comments.Line(i);
     int keep = static_cast<int>(line.size()) - widths[static_cast<std::size_t>(i)] + w;
     std::string padded = line.str() + blanks;
     line = std::string_view(padded).substr(0, static_cast<std::size_t>(std::max(keep, 0)));

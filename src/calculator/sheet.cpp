@@ -63,8 +63,6 @@ void RecalculateAndShow(SectionContext& c) {
   PlaceCursorOnRow(c, c.state.sheet.currentRow);
 }
 
-constexpr std::size_t kValueTextCapacity = decltype(SheetRow::valueText)::kCapacity;
-
 // What a row's text may hold while its names are replaced: a quick test that rules out most
 // names without searching the text. It may let through a name that does not occur (the search
 // then finds nothing), never the other way round.
@@ -137,7 +135,7 @@ void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
     const SheetRow& r = sheet.Row(j);
     // Replacing a name that does not occur leaves the text as it is.
     if (!filter.MayHold(r.name.view())) continue;
-    Text<kValueTextCapacity + 2> replacement = "(";
+    Text<ValueText::kCapacity + 2> replacement = "(";
     replacement += r.valueText;
     replacement += ')';
     if (!ReplaceAllIn(e, r.name.view(), replacement.view())) continue;
@@ -160,15 +158,6 @@ void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
 }  // namespace
 
 void EvaluateRow(ValueSheet& sheet, int i) { EvaluateRowNoting(sheet, i, nullptr); }
-
-void EvaluateRows(ValueSheet& sheet, int first, int last, bool forwards) {
-  if (first > last) return;
-  if (forwards) {
-    for (int i = first; i <= last; ++i) EvaluateRow(sheet, i);
-  } else {
-    for (int i = last; i >= first; --i) EvaluateRow(sheet, i);
-  }
-}
 
 namespace {
 
@@ -199,7 +188,7 @@ class Passes {
     SheetRow& row = sheet_.Row(i);
     if (Settled(k)) return;
     read_[k] = changes_;
-    const Text<25> before = row.valueText;
+    const ValueText before = row.valueText;
     EvaluateRowNoting(sheet_, i, &named_[k]);
     if (row.valueText != before) changed_[k] = ++changes_;
   }
@@ -250,7 +239,7 @@ void HandleCalcKey(SectionContext& c) {
     char start = static_cast<char>(key);
     EditCurrentRow(c, std::string_view(&start, 1));
   } else if (key == kReturnByte) {
-    Text<25> start = sheet.Row(sheet.currentRow).valueText;
+    ValueText start = sheet.Row(sheet.currentRow).valueText;
     EditCurrentRow(c, start.view());
   } else if (key == kEscByte) {
     c.state.closeRequested = true;

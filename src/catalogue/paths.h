@@ -3,11 +3,9 @@
 
 #include <string_view>
 
-#include "text/fixed_text.h"
+#include "dos/dos.h"
 
 namespace pelmix {
-
-using PathText = Text<79>;
 
 struct LaunchPaths {
   PathText basePath;

@@ -32,6 +32,13 @@
 #include "text/exit.h"
 #include "text/fixed_text.h"
 
+namespace pelmix {
+
+// A directory's DOS path, up to and including its last "\" or ":".
+using PathText = Text<79>;
+
+}  // namespace pelmix
+
 namespace pelmix::dos {
 
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;
@@ -109,7 +116,7 @@ void Rename(std::string_view fromDos, std::string_view toDos);
 void Erase(std::string_view dosPath);
 
 struct PathParts {
-  Text<79> dir;  // up to and including the last "\" or ":"
+  PathText dir;
   Text<8> name;
   Text<4> ext;  // with its "."
 };

@@ -93,7 +93,7 @@ std::string HostPath(std::string_view dosPath) {
 }
 
 PathParts SplitPath(std::string_view dosPath) {
-  dosPath = dosPath.substr(0, 255);
+  dosPath = dosPath.substr(0, kMaxTextBytes);
   std::size_t cut = DirectoryLength(dosPath, "\\:");
   PathParts parts;
   parts.dir = dosPath.substr(0, cut);

@@ -47,8 +47,11 @@ std::int16_t ParseWhole(std::string_view text);
 // root or named function, and a result beyond the range of the real type.
 EvalResult EvaluateExpression(std::string_view text);
 
-// x written under formatSpec, at most 50 bytes; the error marker when error is set or x is not
-// finite. A spec that is not understood gives the default form.
-Text<50> FormatNumber(Real x, bool error, std::string_view formatSpec);
+// Texts of the formatter hold at most 50 bytes.
+using NumberText = Text<50>;
+
+// x written under formatSpec; the error marker when error is set or x is not finite. A spec
+// that is not understood gives the default form.
+NumberText FormatNumber(Real x, bool error, std::string_view formatSpec);
 
 }  // namespace pelmix

@@ -334,7 +334,7 @@ NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode
   return result;
 }
 
-Text<50> FormatNumber(Real x, bool error, std::string_view formatSpec) {
+NumberText FormatNumber(Real x, bool error, std::string_view formatSpec) {
   // A value that is not a number (never given by the evaluator) shows like an error.
   if (error || !std::isfinite(x)) return kErrorMarker;
   LongText s = ReplaceAll(" ", "", formatSpec);

@@ -33,9 +33,6 @@ EvalResult Root(Real a, Real b);
 
 enum class RoundingMode { kNearest, kUp, kDown };
 
-// Texts of the formatter hold at most 50 bytes.
-using NumberText = Text<50>;
-
 // The first 18 significant digits of |x|, rounded to nearest from its exact binary value, and
 // its decimal exponent; all zeros and 0 for x = 0.
 void DecimalDigits(Real x, char (&digits)[18], int& exponent);

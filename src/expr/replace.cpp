@@ -17,7 +17,7 @@ namespace pelmix {
 
 namespace {
 
-constexpr std::size_t kMaxText = 255;
+constexpr std::size_t kMaxText = LongText::kCapacity;
 
 std::uint64_t Load8(const char* p) {
   std::uint64_t v;

@@ -56,11 +56,7 @@ void WriteTitle(const MenuView& view, std::string_view title) {
   WriteText(view.machine, kTitleClose);
 }
 
-}  // namespace
-
-std::string_view TopFrameLine() { return kTopLine; }
-std::string_view BottomFrameLine() { return kBottomLine; }
-
+// An entry's line of the window, its frame codes marking its kind.
 LongText EntryFrameLine(const MenuEntry& entry) {
   std::string_view leftCode = "\x86\x45", rightCode = "\x86\x45";
   if (entry.isCalculator) {
@@ -79,6 +75,8 @@ LongText EntryFrameLine(const MenuEntry& entry) {
   line += ' ';
   return line;
 }
+
+}  // namespace
 
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse) {
   SetColours(view.machine, view.options.frameColour, view.options.frameReverse);

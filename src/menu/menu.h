@@ -61,11 +61,6 @@ struct MenuView {
   const Catalogue& catalogue;
 };
 
-// The window's fixed lines, as byte sequences.
-std::string_view TopFrameLine();
-std::string_view BottomFrameLine();
-LongText EntryFrameLine(const MenuEntry& entry);
-
 // The top frame line in the frame colours, then the title over it in the given colour.
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse);
 // The frame of entry line i; leaves the entry colours set.

@@ -12,9 +12,12 @@
 
 namespace pelmix {
 
+// The longest text, as on the machine, whose strings keep their length in one byte.
+inline constexpr std::size_t kMaxTextBytes = 255;
+
 template <std::size_t N>
 class Text {
-  static_assert(N >= 1 && N <= 255, "texts hold at most 255 bytes");
+  static_assert(N >= 1 && N <= kMaxTextBytes, "texts hold at most 255 bytes");
 
  public:
   static constexpr std::size_t kCapacity = N;
@@ -105,7 +108,7 @@ class Text {
 
 // A concatenation is a text of at most 255 bytes, as the system's intermediate results are;
 // assigning it to a smaller field cuts it again.
-using LongText = Text<255>;
+using LongText = Text<kMaxTextBytes>;
 
 template <std::size_t N>
 constexpr LongText operator+(const Text<N>& a, std::string_view b) {
@@ -150,12 +153,6 @@ constexpr bool Contains(std::string_view s, std::string_view pattern) {
 
 constexpr bool BeginsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-// The count bytes of s from 1-based position p on (fewer at the end of s, none outside it).
-constexpr std::string_view Copy(std::string_view s, std::size_t p, std::size_t count) {
-  if (p < 1 || p > s.size()) return {};
-  return s.substr(p - 1, count);
 }
 
 // Text from raw bytes, for tests and tables: Bytes({0x86, 0x43}).

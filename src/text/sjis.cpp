@@ -13,7 +13,7 @@ bool IsFullWidthBlank(std::string_view s, std::size_t i) {
 
 std::int16_t DisplayWidth(std::string_view text) {
   // Texts are at most 255 bytes; a longer view is measured on its first 255.
-  text = text.substr(0, 255);
+  text = text.substr(0, kMaxTextBytes);
   if (text.size() < 2) return static_cast<std::int16_t>(text.size());
   int cells = 0;
   std::size_t i = 0;
@@ -66,7 +66,7 @@ LongText DropPrefixTrimLeft(std::string_view text) {
 }
 
 std::int16_t LastCharPos(std::uint8_t b, std::string_view text) {
-  text = text.substr(0, 255);
+  text = text.substr(0, kMaxTextBytes);
   for (std::size_t p = text.size(); p >= 1; --p) {
     if (ByteAt(text, p - 1) == b) return static_cast<std::int16_t>(p);
   }

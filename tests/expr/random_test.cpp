@@ -101,7 +101,7 @@ TEST(RandomInput, EvaluationAndFormattingStayInBounds) {
     // Nothing carries over from one evaluation to the next.
     ASSERT_EQ(EvaluateExpression(text), result) << text;
     for (const char* formatSpec : formatSpecs) {
-      const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
+      const NumberText shown = FormatNumber(result.value, result.error, formatSpec);
       if (result.error) {
         ASSERT_EQ(shown, kErrorMarker) << text;
       } else {
@@ -119,13 +119,13 @@ TEST(RandomInput, FormattedValuesReadBackCloseToTheValue) {
     long double x = std::pow(10.0L, static_cast<long double>(exponent(random)));
     if (sign(random)) x = -x;
     // The exponent form with 14 decimals keeps 15 significant digits.
-    const Text<50> e = FormatNumber(x, false, "e14");
+    const NumberText e = FormatNumber(x, false, "e14");
     const long double m = ParseReal(e.view().substr(0, e.view().find('E')));
     const long double back =
         m * std::pow(10.0L, ParseWhole(e.view().substr(e.view().find('E') + 1)));
     ASSERT_NEAR(static_cast<double>(back / x), 1.0, 1e-14) << e.str();
     // The fixed form with grouping, read without its commas, is x to its last decimal.
-    const Text<50> f = FormatNumber(x, false, "F30,4");
+    const NumberText f = FormatNumber(x, false, "F30,4");
     std::string plain;
     for (char c : f.view()) {
       if (c != ',' && c != ' ') plain += c;
