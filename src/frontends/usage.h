@@ -57,4 +57,9 @@ Options:
   --version  show the version and exit
 )";
 
+inline constexpr std::string_view kHostOption = R"(  --host=FILE
+             the host's screen under the menu: a PNG picture put into the graphics
+             planes, or a file of the script language's set-up commands
+)";
+
 }  // namespace pelmix

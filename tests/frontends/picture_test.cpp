@@ -15,9 +15,12 @@
 #include "frontends/picture/font.h"
 #include "frontends/picture/png.h"
 #include "frontends/script/script.h"
+#include "support/golden_picture.h"
 
 namespace pelmix {
 namespace {
+
+using testing::ExpectGoldenPicture;
 
 // ---- the font ---------------------------------------------------------------------------------
 
@@ -101,34 +104,6 @@ TEST(Font, EachWidthMismatchHasItsRule) {
 
 // ---- golden pictures --------------------------------------------------------------------------
 
-const std::string kPictureDir = std::string(PELMIX_SOURCE_DIR) + "/tests/frontends/pictures/";
-
-// Compares the picture with the golden one of that name. PELMIX_UPDATE_PICTURES=1 writes it
-// instead (the pictures are made by the program itself, then looked at).
-void ExpectGolden(const Picture& picture, const std::string& name) {
-  const std::string path = kPictureDir + name + ".png";
-  std::string error;
-  if (std::getenv("PELMIX_UPDATE_PICTURES") != nullptr) {
-    ASSERT_TRUE(WritePicturePng(path, picture, error)) << error;
-    return;
-  }
-  auto golden = std::make_unique<Picture>();
-  ASSERT_TRUE(ReadPicturePng(path, *golden, error)) << path << ": " << error;
-  if (*golden == picture) return;
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) {
-    if ((*golden)[i] == picture[i]) continue;
-    if (differing++ == 0) {
-      firstX = i % kPictureWidth;
-      firstY = i / kPictureWidth;
-    }
-  }
-  const std::string actual = ::testing::TempDir() + name + ".actual.png";
-  WritePicturePng(actual, picture, error);
-  ADD_FAILURE() << name << ": " << differing << " dots differ, the first at (" << firstX << ", "
-                << firstY << "); the picture made is " << actual;
-}
-
 class PictureFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -196,7 +171,7 @@ TEST_F(PictureFixture, MenuOverThePlanesPattern) {
   At(53, 11, v, 7);
   At(20, 12, "\x86\x57" + Repeat(h, 32) + "\x86\x5B", 7);
   ShowPointer(8 * 30 + 3, 16 * 9 + 7);
-  ExpectGolden(Draw(), "menu");
+  ExpectGoldenPicture(Draw(), "menu");
 }
 
 TEST_F(PictureFixture, SectionWindowWithACalculatorSheet) {
@@ -221,7 +196,7 @@ TEST_F(PictureFixture, SectionWindowWithACalculatorSheet) {
   SetWindow(m, 16, 6, 40, 9);
   MoveCursor(m, 9, 2);
   SetCursorMode(m, 3);
-  ExpectGolden(Draw(), "sheet");
+  ExpectGoldenPicture(Draw(), "sheet");
 }
 
 TEST_F(PictureFixture, EdgesAttributesAndTheFunctionKeyLine) {
@@ -247,7 +222,7 @@ TEST_F(PictureFixture, EdgesAttributesAndTheFunctionKeyLine) {
   SetTextColor(m, 0x107);
   WriteText(m, "blinking");
   SetFunctionKeyLine(m, true);
-  ExpectGolden(Draw(), "edges");
+  ExpectGoldenPicture(Draw(), "edges");
 
   // In the other blink phase the blinking text is gone, the rest stays.
   Picture on = *picture;

@@ -12,7 +12,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "frontends/picture/png.h"
+#include "support/golden_picture.h"
 #include "text/exit.h"
+#include "version.h"
 
 namespace pelmix::script {
 namespace {
@@ -48,6 +51,8 @@ TEST(ScriptParse, ReportsTheLineAndWhatIsWrong) {
       {"stop now", "1: stop: expected 0 arguments"},
       {"poke 1 1", "1: poke: expected 3 to 4 arguments"},
       {"\"wait\"", "1: a line begins with a command"},
+      {"planes load /nonexistent/host.png", "1: planes load: cannot read /nonexistent/host.png: "},
+      {"dump-png", "1: dump-png: expected 1 argument"},
   };
   for (const Case& c : cases) {
     std::string error = ParseError(c.source);
@@ -305,6 +310,58 @@ TEST_F(ScriptRun, DrivesTheProgramThroughACalculator) {
   EXPECT_EQ(value.substr(value.find_first_not_of(' ')), "7");  // written back, then chosen
 }
 
+// The host's screen from --host: its set-up first (a file of set-up commands naming a picture
+// beside it, or the picture itself), then the script's.
+TEST_F(ScriptRun, TheHostsSetUpComesFirst) {
+  auto host = std::make_unique<Picture>();
+  for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) {
+    (*host)[i] = i % kPictureWidth < 320 ? 2 : 0;  // the left half red
+  }
+  std::string error;
+  ASSERT_TRUE(WritePicturePng(Path("host.png"), *host, error)) << error;
+  std::ofstream(Path("host.txt")) << "poke 1 1 \"host\" 2\nplanes load host.png\n";
+  const std::string script = WriteScript(
+      "poke 6 1 \"script\"\ndump-text @/a.txt\ndump-planes @/p.txt\ndump-png @/a.png\n"
+      "key RETURN\n");
+  auto run = [&](const std::string& option) {
+    const char* argv[] = {"pelmix-script", option.c_str(), script.c_str()};
+    return RunScriptProgram(3, argv, &EchoKeys);
+  };
+  EXPECT_EQ(run("--host=" + Path("host.txt")), 7);
+  EXPECT_EQ(DumpRow(Read("a.txt"), 1), "host script");
+  EXPECT_EQ(Read("p.txt"),
+            "== planes at line 3\nblue: as filled\nred: as filled\ngreen: as filled\n");
+  auto shown = std::make_unique<Picture>();
+  ASSERT_TRUE(ReadPicturePng(Path("a.png"), *shown, error)) << error;
+  EXPECT_EQ((*shown)[200 * kPictureWidth + 319], 2);
+  EXPECT_EQ((*shown)[200 * kPictureWidth + 320], 0);
+  EXPECT_EQ(run("--host=" + Path("host.png")), 7);
+  EXPECT_EQ(DumpRow(Read("a.txt"), 1), "     script");
+  ASSERT_TRUE(ReadPicturePng(Path("a.png"), *shown, error)) << error;
+  EXPECT_EQ((*shown)[200 * kPictureWidth + 319], 2);
+}
+
+// The PC-9801's picture of the real program on the demo tree over the planes pattern: the menu
+// with a highlighted row and the pointer, then a calculator sheet with a typed value.
+TEST_F(ScriptRun, PicturesOfTheMenuAndASheet) {
+  std::string copy = "cp -r '" PELMIX_SOURCE_DIR "/examples/MENU' '" + dir_ + "/'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  auto run = [&](const std::string& script, const std::string& start) {
+    WriteScript(script);
+    std::string cmd = "cd '" + dir_ + "' && '" PELMIX_SCRIPT_BIN "' script.txt '" + start + "'";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("planes pattern\nmove 236 213\nwait\ndump-png menu.png\n", "MENU\\"),
+            kExitScriptExhausted);
+  testing::ExpectGoldenPictureFile(Path("menu.png"), "demo-menu");
+  EXPECT_EQ(run("planes pattern\nmove-cell 41 13\nwait\nmove-cell 30 14\nclick right\nwait\n"
+                "type \"7\"\nwait\nkey RETURN\nwait\ndump-png sheet.png\n",
+                "MENU\\DRAW\\CALC\\"),
+            kExitScriptExhausted);
+  testing::ExpectGoldenPictureFile(Path("sheet.png"), "demo-sheet");
+}
+
 // The program itself: usage, parse errors and exhaustion as exit codes.
 TEST_F(ScriptRun, ProgramExitCodes) {
   auto run = [&](const std::string& args) {
@@ -313,7 +370,7 @@ TEST_F(ScriptRun, ProgramExitCodes) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(run(""), kExitScriptError);
-  EXPECT_NE(Read("err.txt").find("usage: pelmix-script SCRIPT"), std::string::npos);
+  EXPECT_NE(Read("err.txt").find("usage: pelmix-script [OPTION...] SCRIPT"), std::string::npos);
   EXPECT_EQ(run("missing.txt"), kExitScriptError);
   EXPECT_NE(Read("err.txt").find("cannot read missing.txt"), std::string::npos);
   WriteScript("wait\nflap\n");
@@ -322,6 +379,34 @@ TEST_F(ScriptRun, ProgramExitCodes) {
   WriteScript("wait\n");
   EXPECT_EQ(run("script.txt"), kExitScriptExhausted);
   EXPECT_NE(Read("err.txt").find("the script has run out"), std::string::npos);
+  // Its own options.
+  std::ofstream(Path("bad-host.txt")) << "poke 1 1 \"x\"\nclick left\n";
+  struct Case {
+    const char* args;
+    int code;
+    const char* error;
+  } cases[] = {
+      {"--bogus script.txt", kExitScriptError,
+       "pelmix-script: unknown option --bogus (see pelmix-script --help)\n"},
+      {"script.txt --host", kExitScriptError,
+       "pelmix-script: option --host needs a value (see pelmix-script --help)\n"},
+      {"--host=absent.txt script.txt", kExitScriptError,
+       "pelmix-script: absent.txt: No such file or directory\n"},
+      {"--host bad-host.txt script.txt", kExitScriptError,
+       "pelmix-script: bad-host.txt:2: a host file holds set-up commands only\n"},
+      {"-- script.txt --host", kExitScriptExhausted, nullptr},  // a DOS argument after "--"
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), c.code) << c.args;
+    if (c.error != nullptr) {
+      EXPECT_EQ(Read("err.txt"), c.error) << c.args;
+    }
+  }
+  EXPECT_EQ(run("--help >out.txt"), 0);
+  EXPECT_NE(Read("out.txt").find("Usage: pelmix-script"), std::string::npos);
+  EXPECT_NE(Read("out.txt").find("--host=FILE"), std::string::npos);
+  EXPECT_EQ(run("--version >out.txt"), 0);
+  EXPECT_EQ(Read("out.txt"), "pelmix-script " + std::string(kVersion) + "\n");
 }
 
 }  // namespace

@@ -139,20 +139,22 @@ void PictureToPlanes(const Picture& picture,
 }
 
 PictureSource SourceOf(const Machine& m) {
+  const TextScreen& screen = m.screen;
+  const Pointer& pointer = m.mouse.pointer;
   PictureSource s;
-  s.cells = &m.screen.cells;
+  s.cells = &screen.cells;
   s.planes = &m.planes.bytes;
-  s.functionKeyLine = m.screen.functionKeyLine;
-  s.cursorShown = m.screen.cursorShown;
-  s.cursorColumn = std::clamp(m.screen.windowLeft + m.screen.cursorColumn - 1, 1, kScreenColumns);
-  s.cursorRow = std::clamp(m.screen.windowTop + m.screen.cursorRow - 1, 1, kScreenRows);
-  s.pointerShown = m.mouse.pointer.shownLevel >= 0 && m.mouse.pointer.shapeSet;
-  s.pointerX = m.mouse.pointer.x;
-  s.pointerY = m.mouse.pointer.y;
+  s.functionKeyLine = screen.functionKeyLine;
+  s.cursorShown = screen.cursorShown;
+  s.cursorColumn = std::clamp(screen.windowLeft + screen.cursorColumn - 1, 1, kScreenColumns);
+  s.cursorRow = std::clamp(screen.windowTop + screen.cursorRow - 1, 1, kScreenRows);
+  s.pointerShown = pointer.shownLevel >= 0 && pointer.shapeSet;
+  s.pointerX = pointer.x;
+  s.pointerY = pointer.y;
   // The masks as the driver reads them (its own convention, whatever the system assumed):
   // per-button, the first 16 rows, high byte first, are the pointer's shape; otherwise 16
   // screen-mask rows, then 16 cursor-mask rows, low byte first.
-  const auto& b = m.mouse.pointer.masks;
+  const auto& b = pointer.masks;
   for (int i = 0; i < 16; ++i) {
     if (m.mouse.installedDriverIsPerButton) {
       const auto shape = static_cast<std::uint16_t>((b[2 * i] << 8) | b[2 * i + 1]);

@@ -9,8 +9,8 @@
 
 namespace pelmix {
 
-inline constexpr int kPictureWidth = 640;
-inline constexpr int kPictureHeight = 400;
+inline constexpr int kPictureWidth = kGraphicsWidth;
+inline constexpr int kPictureHeight = kGraphicsHeight;
 
 // A dot's colour as the planes hold it: bit 0 blue, bit 1 red, bit 2 green; so 0 black, 1 blue,
 // 2 red, 3 magenta, 4 green, 5 cyan, 6 yellow, 7 white.

@@ -5,8 +5,12 @@
 #include <set>
 #include <string>
 
+#include "frontends/common/front_end_options.h"
+#include "frontends/picture/png.h"
 #include "frontends/script/script.h"
+#include "frontends/usage.h"
 #include "text/exit.h"
+#include "version.h"
 
 namespace pelmix::script {
 namespace {
@@ -25,8 +29,12 @@ class ScriptFrontEnd : public FrontEnd {
                 "pelmix-script: the script has run out while the program waits for input");
   }
 
-  // Before the system starts: the host's set-up and the events that are there at the start.
-  void Start(Machine& m) { RunBatch(m, true); }
+  // Before the system starts: the host's set-up (from --host, then the script's own) and the
+  // events that are there at the start.
+  void Start(Machine& m, const Script& host) {
+    for (const Command& c : host.commands) Execute(m, c);
+    RunBatch(m, true);
+  }
 
   // After the system has ended: the dumps still due, and a word about events never used.
   void Finish(Machine& m) {
@@ -65,6 +73,7 @@ class ScriptFrontEnd : public FrontEnd {
         case Command::Kind::kDump:
         case Command::Kind::kDumpText:
         case Command::Kind::kDumpPlanes:
+        case Command::Kind::kDumpPng:
           if (starting || posted) return posted;
           Execute(m, c);
           ++next_;
@@ -79,63 +88,12 @@ class ScriptFrontEnd : public FrontEnd {
   }
 
   void Execute(Machine& m, const Command& c) {
+    if (IsSetUp(c)) {
+      ApplySetUp(m, c);
+      if (IsPlanesSetUp(c)) reference_ = m.planes.bytes;
+      return;
+    }
     switch (c.kind) {
-      case Command::Kind::kPoke: {
-        TextScreen& s = m.screen;
-        const TextScreen saved = s;
-        const bool stopPending = m.keyboard.stopPending;
-        s.windowLeft = 1;
-        s.windowTop = 1;
-        s.windowRight = kScreenColumns;
-        s.windowBottom = kScreenRows;
-        s.cursorColumn = c.a;
-        s.cursorRow = c.b;
-        s.attr = CellAttr{};
-        SetTextColor(m, c.c);
-        m.keyboard.stopPending = false;
-        WriteText(m, c.text);
-        s.windowLeft = saved.windowLeft;
-        s.windowTop = saved.windowTop;
-        s.windowRight = saved.windowRight;
-        s.windowBottom = saved.windowBottom;
-        s.cursorColumn = saved.cursorColumn;
-        s.cursorRow = saved.cursorRow;
-        s.attr = saved.attr;
-        m.keyboard.stopPending = stopPending;
-        break;
-      }
-      case Command::Kind::kCursor:
-        m.screen.cursorColumn = std::min(c.a, m.screen.windowRight - m.screen.windowLeft + 1);
-        m.screen.cursorRow = std::min(c.b, m.screen.windowBottom - m.screen.windowTop + 1);
-        ++m.screen.version;
-        break;
-      case Command::Kind::kPointer:
-        m.mouse.pointer.x = c.a;
-        m.mouse.pointer.y = c.b;
-        break;
-      case Command::Kind::kFunctionKeys:
-        SetFunctionKeyLine(m, c.a != 0);
-        break;
-      case Command::Kind::kDosVersion:
-        m.dosMajorVersion = c.a;
-        break;
-      case Command::Kind::kMouseDriver:
-        m.mouse.installedDriverIsPerButton = c.a != 0;
-        m.mouse.perButtonDriver = c.a != 0;
-        break;
-      case Command::Kind::kPlanesFill:
-      case Command::Kind::kPlanesPattern:
-        for (int p = 0; p < 3; ++p) {
-          const int fill[3] = {c.a, c.b, c.c};
-          for (int o = 0; o < kPlaneBytes; ++o) {
-            m.planes.bytes[p][o] = c.kind == Command::Kind::kPlanesFill
-                                       ? static_cast<std::uint8_t>(fill[p])
-                                       : PatternByte(static_cast<Plane>(p), o);
-          }
-        }
-        ++m.planes.version;
-        reference_ = m.planes.bytes;
-        break;
       case Command::Kind::kDump:
       case Command::Kind::kDumpText:
         Write(c.text, ScreenDump(m, c.line, c.kind == Command::Kind::kDump));
@@ -143,8 +101,16 @@ class ScriptFrontEnd : public FrontEnd {
       case Command::Kind::kDumpPlanes:
         Write(c.text, PlanesDump(m, c.line, reference_));
         break;
-      case Command::Kind::kEvents:
-      case Command::Kind::kWait:
+      case Command::Kind::kDumpPng: {
+        auto picture = std::make_unique<Picture>();
+        DrawPicture(SourceOf(m), true, *picture);
+        std::string error;
+        if (!WritePicturePng(c.text, *picture, error)) {
+          ExitProgram(kExitScriptError, "pelmix-script: cannot write " + c.text + ": " + error);
+        }
+        break;
+      }
+      default:  // events and waits: nothing to carry out
         break;
     }
   }
@@ -185,43 +151,50 @@ void FinishOnExit() {
   if (g_frontEnd != nullptr && g_machine != nullptr) g_frontEnd->Finish(*g_machine);
 }
 
-bool ReadAll(const char* path, std::string& out, std::string& error) {
-  bool useStdin = std::strcmp(path, "-") == 0;
-  std::FILE* f = useStdin ? stdin : std::fopen(path, "rb");
-  if (f == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) out.append(buffer, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = std::strerror(errno);
-  if (!useStdin) std::fclose(f);
-  return ok;
-}
-
 }  // namespace
 
 int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pelmix-script SCRIPT [ARGS...]\n");
+  static constexpr FrontEndOption kOptions[] = {{"help"}, {"version"}, {"host", true}};
+  FrontEndArguments arguments;
+  std::string source, error;
+  if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
+    std::fprintf(stderr, "pelmix-script: %s (see pelmix-script --help)\n", error.c_str());
     return kExitScriptError;
   }
-  std::string source, error;
-  if (!ReadAll(argv[1], source, error)) {
-    std::fprintf(stderr, "pelmix-script: cannot read %s: %s\n", argv[1], error.c_str());
+  if (arguments.Has("help")) {
+    std::printf("%s%s%s%s", kScriptSynopsis.data(), kLauncherArguments.data(),
+                kFrontEndOptions.data(), kHostOption.data());
+    return 0;
+  }
+  if (arguments.Has("version")) {
+    std::printf("pelmix-script %s\n", kVersion.data());
+    return 0;
+  }
+  if (arguments.rest.empty()) {
+    std::fprintf(stderr, "usage: pelmix-script [OPTION...] SCRIPT [START-DIRECTORY] [SWITCH...]\n");
+    return kExitScriptError;
+  }
+  Script host;
+  if (const std::string* file = arguments.Find("host");
+      file != nullptr && !ReadHostFile(*file, host, error)) {
+    std::fprintf(stderr, "pelmix-script: %s\n", error.c_str());
+    return kExitScriptError;
+  }
+  const char* scriptPath = arguments.rest[0];
+  if (!ReadScriptFile(scriptPath, source, error)) {
+    std::fprintf(stderr, "pelmix-script: cannot read %s: %s\n", scriptPath, error.c_str());
     return kExitScriptError;
   }
   Script script;
-  if (!ParseScript(source, script, error)) {
-    std::fprintf(stderr, "pelmix-script: %s:%s\n", argv[1], error.c_str());
+  const std::string directory = std::strcmp(scriptPath, "-") == 0 ? "" : DirectoryOf(scriptPath);
+  if (!ParseScript(source, script, error, directory)) {
+    std::fprintf(stderr, "pelmix-script: %s:%s\n", scriptPath, error.c_str());
     return kExitScriptError;
   }
   auto machine = std::make_unique<Machine>();
   auto frontEnd = std::make_unique<ScriptFrontEnd>(std::move(script));
   machine->frontEnd = frontEnd.get();
-  frontEnd->Start(*machine);
+  frontEnd->Start(*machine, host);
   g_frontEnd = frontEnd.get();
   g_machine = machine.get();
   SetExitHook(&FinishOnExit);
@@ -232,7 +205,7 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
   };
   int code = 0;
   try {
-    code = system(*machine, argc - 2, argv + 2);
+    code = system(*machine, static_cast<int>(arguments.rest.size()) - 1, arguments.rest.data() + 1);
   } catch (const ProgramExit&) {  // only while exits are trapped (tests)
     frontEnd->Finish(*machine);
     detach();

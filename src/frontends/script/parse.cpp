@@ -1,8 +1,10 @@
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 #include "console/keys.h"
+#include "frontends/picture/png.h"
 #include "frontends/script/script.h"
 #include "text/cp932.h"
 
@@ -234,8 +236,8 @@ struct LineParser {
   }
 };
 
-bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
-               std::string& error) {
+bool ParseLine(const std::vector<Token>& tokens, int lineNumber, const std::string& directory,
+               Script& script, std::string& error) {
   LineParser p{tokens, error};
   Command cmd;
   cmd.line = lineNumber;
@@ -293,8 +295,25 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
           !p.Int(4, 0, 255, cmd.c)) {
         return false;
       }
+    } else if (tokens.size() >= 2 && tokens[1].text == "load") {
+      cmd.kind = K::kPlanesLoad;
+      if (!p.Count(2, 2)) return false;
+      cmd.text = tokens[2].text;
+      if (cmd.text.empty()) {
+        error = "planes load: expected a file name";
+        return false;
+      }
+      if (!directory.empty() && cmd.text.front() != '/') cmd.text = directory + "/" + cmd.text;
+      auto picture = std::make_shared<Picture>();
+      std::string why;
+      if (!ReadPicturePng(cmd.text, *picture, why)) {
+        error = "planes load: cannot read " + cmd.text + ": " + why;
+        return false;
+      }
+      cmd.picture = std::move(picture);
     } else {
-      error = "planes: expected 'planes fill BLUE RED GREEN' or 'planes pattern'";
+      error =
+          "planes: expected 'planes fill BLUE RED GREEN', 'planes pattern' or 'planes load FILE'";
       return false;
     }
   } else if (word == "move" || word == "move-cell") {
@@ -372,6 +391,10 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
   } else if (word == "wait") {
     cmd.kind = K::kWait;
     if (!p.Count(0, 0)) return false;
+  } else if (word == "dump-png") {
+    cmd.kind = K::kDumpPng;
+    if (!p.Count(1, 1)) return false;
+    cmd.text = tokens[1].text;
   } else if (word == "dump" || word == "dump-text" || word == "dump-planes") {
     cmd.kind = word == "dump" ? K::kDump : word == "dump-text" ? K::kDumpText : K::kDumpPlanes;
     if (!p.Count(0, 1)) return false;
@@ -386,7 +409,8 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, Script& script,
 
 }  // namespace
 
-bool ParseScript(std::string_view source, Script& script, std::string& error) {
+bool ParseScript(std::string_view source, Script& script, std::string& error,
+                 const std::string& directory) {
   script.commands.clear();
   int lineNumber = 0;
   std::size_t start = 0;
@@ -398,7 +422,7 @@ bool ParseScript(std::string_view source, Script& script, std::string& error) {
     std::vector<Token> tokens;
     std::string what;
     if (!Tokenize(line, tokens, what) ||
-        (!tokens.empty() && !ParseLine(tokens, lineNumber, script, what))) {
+        (!tokens.empty() && !ParseLine(tokens, lineNumber, directory, script, what))) {
       error = std::to_string(lineNumber) + ": " + what;
       return false;
     }

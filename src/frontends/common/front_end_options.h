@@ -1,0 +1,37 @@
+// The one command-line grammar of every front end: arguments that begin with "--" are the front
+// end's own options, taken out before the DOS command line is read; "--" alone ends them. An
+// option's value follows after "=" or as the next argument ("--scale=3", "--scale 3").
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmix {
+
+struct FrontEndOption {
+  std::string_view name;  // without the leading "--"
+  bool takesValue = false;
+};
+
+struct FrontEndArguments {
+  struct Given {
+    std::string name;
+    std::string value;  // "" for an option without a value
+  };
+  std::vector<Given> options;     // in the order given
+  std::vector<const char*> rest;  // every other argument, in order
+
+  // The value of the last option of that name, or nullptr when it was not given.
+  const std::string* Find(std::string_view name) const;
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+};
+
+// Splits the arguments after the program's name. On failure returns false with a one-line
+// reason: "unknown option --x", "option --scale needs a value", "option --help takes no value".
+bool SplitFrontEndArguments(int argc, const char* const* argv,
+                            std::span<const FrontEndOption> known, FrontEndArguments& out,
+                            std::string& error);
+
+}  // namespace pelmix
