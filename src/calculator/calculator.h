@@ -10,6 +10,7 @@
 #include "catalogue/options.h"
 #include "console/console.h"
 #include "dos/dos.h"
+#include "expr/expr.h"
 #include "text/fixed_text.h"
 
 namespace pelmix {
@@ -18,15 +19,16 @@ inline constexpr int kMaxSheetRows = 100;
 inline constexpr int kMaxCommentLines = 21;
 inline constexpr int kMaxTextWidth = 62;
 // The bottom line's fixed part ("[R:閉]" between its corners) needs this much room; a
-// calculator's label "<Tallivox>" needs W = 10 to stand inside the corners (narrower, it would
-// cover the corner or fill the window's last cell, which scrolls the window).
+// calculator's label "<Tallivox>" (cells 2-11) needs W = 16 to stand beside "[R:閉]" rather
+// than over it.
 inline constexpr int kMinTextWidth = 8;
-inline constexpr int kMinCalculatorTextWidth = 10;
+inline constexpr int kMinCalculatorTextWidth = 16;
 inline constexpr int kSectionLeftColumn = 16;
 inline constexpr std::size_t kCalcPlaneBufferBytes = 24320;  // 64 bytes for up to 380 lines
 
-// A row's value as shown and written back: a number's text or the error marker.
-using ValueText = Text<25>;
+// A row's value as shown, substituted and written back: a number's text or the error marker.
+// It holds the formatter's whole text, so that a wide format loses no digits.
+using ValueText = NumberText;
 // A line of the note, before it is fitted to the window.
 using CommentLine = Text<124>;
 
@@ -38,7 +40,7 @@ struct SheetRow {
   Text<3> name;
   std::int16_t col = 0;  // window column of the value text; 0: the row is not shown
   std::int16_t row = 0;  // window row of the value text; 0: not shown
-  ValueText initialText;
+  Text<25> initialText;  // the definition's initial text, cut as its field
   ValueText valueText;
   Text<100> expression;
   Text<10> format;

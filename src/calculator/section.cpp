@@ -231,7 +231,6 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
   }
   // A header on the file's last line has no note: the window shows its frame alone.
   int n = std::max(read - 1, 0);
-  state.comments.count = static_cast<std::int16_t>(n);
 
   state.description = entry.description;
   state.isCalculator = entry.isCalculator;
@@ -240,11 +239,21 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
   if (state.isCalculator) {
     std::int32_t closingLine = lineNumber;
     ReadSheetRows(file, state, lineNumber);
-    // A note closed by ":END" with nothing after it: that line begins the data section.
-    if (state.dataLine == 0 && lineNumber == closingLine && BeginsWith(line.view(), ":END"))
+    // A note closed by ":END" with nothing after it: that line begins the data section, or a
+    // ":DT" line just before it. The rewrite of a sheet without rows leaves the two there, and
+    // they are its data section, not part of the note: so every later rewrite finds them and
+    // writes the same lines again instead of adding one more ":DT".
+    if (state.dataLine == 0 && lineNumber == closingLine && BeginsWith(line.view(), ":END")) {
       state.dataLine = closingLine;
+      if (n > 0 && BeginsWith(state.comments.Line(n).view(), ":DT")) {
+        state.comments.Line(n).clear();
+        --n;
+        --state.dataLine;
+      }
+    }
     PlaceRows(state, n);
   }
+  state.comments.count = static_cast<std::int16_t>(n);
   dos::Close(file);
   return true;
 }

@@ -235,6 +235,12 @@ void HandleCalcKey(SectionContext& c) {
   if (!KeyWaiting(c.machine)) return;
   ValueSheet& sheet = c.state.sheet;
   std::uint8_t key = ReadKeyCode(c.machine);
+  if (sheet.inputCount <= 0) {
+    // Nothing to edit or move to: only ESC acts, a special key's code is read and dropped.
+    if (key == kEscByte) c.state.closeRequested = true;
+    if (key == kSpecialKeyByte) ReadKeyCode(c.machine);
+    return;
+  }
   if (key == '-' || key == '.' || (key >= '0' && key <= '9')) {
     char start = static_cast<char>(key);
     EditCurrentRow(c, std::string_view(&start, 1));

@@ -145,6 +145,27 @@ TEST_F(CalcKeysTest, MovesAndOtherKeys) {
   EXPECT_TRUE(state.closeRequested);
 }
 
+// A sheet of computed rows only: there is nothing to edit, so typing never writes over the
+// window, and only ESC acts.
+TEST_F(CalcKeysTest, WithoutInputRowsOnlyEscActs) {
+  state.sheet = ValueSheet{};
+  Add("C", "1+1", "", "2", 2, 3, false);
+  MoveCursor(m, 5, 4);  // on the bottom frame
+  const Machine before = m;
+  for (InputEvent e : {KeyEvent('7'), KeyEvent(kReturn), KeyEvent('-'), Special(0x39),
+                       Special(0x3E), Special(0x3D), Special(0x37)}) {
+    Press(e);
+    EXPECT_FALSE(KeyWaiting(m));  // the key was read
+    EXPECT_EQ(Value(1), "2");
+    EXPECT_EQ(testing::RowBytes(m, 5, 16, 28), testing::RowBytes(before, 5, 16, 28));
+    EXPECT_EQ(m.screen.cursorColumn, 5);
+    EXPECT_EQ(m.screen.cursorRow, 4);
+  }
+  EXPECT_FALSE(state.closeRequested);
+  Press(KeyEvent(kEscape));
+  EXPECT_TRUE(state.closeRequested);
+}
+
 TEST_F(CalcKeysTest, ReturnsAtOnceWithoutAKey) {
   SectionContext c{m, options, state};
   HandleCalcKey(c);

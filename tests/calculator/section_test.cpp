@@ -177,8 +177,8 @@ TEST_F(SectionFileTest, DataLinesFillTheRowsInOrder) {
   EXPECT_EQ(Row(1).valueText, "10");
   EXPECT_EQ(Row(2).valueText, "");  // extra data lines have no effect
 
-  ASSERT_TRUE(Read({":CALC", "n", ":FX", "A:A:F:1", ":DT", std::string(40, '9'), ":END"}));
-  EXPECT_EQ(Row(1).valueText, std::string(25, '9'));
+  ASSERT_TRUE(Read({":CALC", "n", ":FX", "A:A:F:1", ":DT", std::string(60, '9'), ":END"}));
+  EXPECT_EQ(Row(1).valueText, std::string(50, '9'));  // the width of a formatted value
 }
 
 TEST_F(SectionFileTest, TheSheetHoldsAHundredRows) {
@@ -233,7 +233,7 @@ TEST_F(SectionFileTest, CommentLinesAreFittedToTheWidth) {
        11},  // the title's length plus 6
       {{std::string(20, 'x'), "y"}, "", false, 20},
       {{}, "", false, 8},
-      {{"a"}, "", true, 10},
+      {{"a"}, "", true, 16},
       {{std::string(70, 'z')}, "", false, 62},
       // One-cell frame codes past the 62nd cell: cutting bytes alone would leave 64 cells.
       {{std::string(55, 'z') + Repeat("\x86\x43", 10)}, "", false, 62},
@@ -332,6 +332,7 @@ TEST_F(SectionFileTest, RewriteCases) {
       {"a sheet without rows",
        {":CALC", "A", ":FX", ":DT", ":END"},
        {":CALC", "A", ":FX", ":DT", ":END"}},
+      {"a header on the last line", {"#jw", ":CALC"}, {"#jw", ":CALC", ":DT", ":END"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Read(c.file)) << c.what;
@@ -339,6 +340,43 @@ TEST_F(SectionFileTest, RewriteCases) {
     WriteBackValues(state, "MENU\\CALC.BAT");
     EXPECT_EQ(ReadFile(Batch()), Dos(c.expected)) << c.what;
     EXPECT_FALSE(fs::exists(Temp())) << c.what;
+  }
+}
+
+// A wide value is written back whole and read back whole.
+TEST_F(SectionFileTest, WideValuesSurviveTheRoundTrip) {
+  ASSERT_TRUE(Read({":CALC", "A", ":FX", "A:A:F30.2:1234.5", ":END"}));
+  Recalculate(state.sheet);
+  const std::string wide = std::string(26, ' ') + "1234.5";
+  ASSERT_EQ(Row(1).valueText, wide);
+  WriteBackValues(state, "MENU\\CALC.BAT");
+  EXPECT_EQ(ReadFile(Batch()), Dos({":CALC", "A", ":FX", "A:A:F30.2:1234.5", ":DT", wide, ":END"}));
+  ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state));
+  EXPECT_EQ(Row(1).valueText, wide);
+}
+
+// Closing a sheet again with nothing typed writes the file the first close left, byte for
+// byte; the data section the rewrite added is never shown as a note line.
+TEST_F(SectionFileTest, ClosingAgainLeavesTheFileAsTheFirstCloseLeftIt) {
+  const std::vector<std::vector<std::string>> files = {
+      {":CALC", "A", ":END"},
+      {":CALC"},
+      {":CALC", "A", ":DT", "5", ":END"},
+      kCalcFile,
+  };
+  for (const auto& file : files) {
+    ASSERT_TRUE(Read(file));
+    const int notes = state.comments.count;
+    Recalculate(state.sheet);
+    WriteBackValues(state, "MENU\\CALC.BAT");
+    const std::string first = ReadFile(Batch());
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state));
+      EXPECT_EQ(state.comments.count, notes) << file.size();
+      Recalculate(state.sheet);
+      WriteBackValues(state, "MENU\\CALC.BAT");
+      EXPECT_EQ(ReadFile(Batch()), first) << file.size();
+    }
   }
 }
 

@@ -57,6 +57,21 @@ TEST(Recalculate, InputRowKeepsATypedValueOnlyThroughItsOwnName) {
   EXPECT_EQ(Value(s, 2), "2");      // the typed text is lost at once
 }
 
+// A value keeps the formatter's whole text, however wide its format: it is shown, substituted
+// and written back with every digit.
+TEST(Recalculate, WideFormatsKeepEveryDigit) {
+  ValueSheet s = MakeSheet({{"A", "1234.5", "F24.2", ""},
+                            {"B", "A*2", "F", ""},
+                            {"C", "1234.5", "F30.2", ""},
+                            {"D", "C", "F", ""}},
+                           0);
+  Recalculate(s);
+  EXPECT_EQ(Value(s, 1), std::string(20, ' ') + "1234.5");
+  EXPECT_EQ(Value(s, 2), "2469");
+  EXPECT_EQ(Value(s, 3), std::string(26, ' ') + "1234.5");
+  EXPECT_EQ(Value(s, 4), "1234.5");
+}
+
 TEST(Recalculate, ComputedRowSeesALaterComputedRowAfterOneRecalculation) {
   // B names C, defined after it; C names the input X.
   ValueSheet s =

@@ -131,21 +131,21 @@ TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
 }
 
 TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
-  Note({"A   yen", "x T", "abcdefghijkl Z"}, "Calc", true);
+  Note({"A   yen", "x T", "abcdefghijklmn Z"}, "Calc", true);
   AddRow("A", "A", "12", true);
   AddRow("T", "A*2", "", false);
   AddRow("Z", "1/4", "", false);
   AddRow("Q", "1", "", false);  // named nowhere: not shown
   Run({kRightClick});
   const Machine& s = Seen(0);
-  // W = 14 (the longest line); window columns 16 .. 32. Three blanks cover each name.
+  // W = 16 (the longest line); window columns 16 .. 34. Three blanks cover each name.
   EXPECT_EQ(RowBytes(s, 3, 17, 23), "12  yen");
   EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 15);  // input value
   EXPECT_EQ(CellAt(s, 21, 3).attr.colour, 14);
   EXPECT_EQ(RowBytes(s, 4, 17, 21), "x 24 ");
   EXPECT_EQ(CellAt(s, 19, 4).attr.colour, 14);  // computed value
   // Values are not clipped: Z's value runs on over the frame and wraps onto the next row.
-  EXPECT_EQ(RowBytes(s, 5, 30, 32), "0.2");
+  EXPECT_EQ(RowBytes(s, 5, 32, 34), "0.2");
   EXPECT_EQ(RowBytes(s, 6, 16, 17), "5<");
   EXPECT_TRUE(s.screen.cursorShown);
   EXPECT_EQ(s.screen.cursorColumn, 2);
@@ -162,6 +162,8 @@ TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
             "\x86\x45"
             "7  s");
   EXPECT_EQ(CellAt(s, 17, 4).attr.colour, 5);
+  // A calculator window is at least 16 cells wide: the label stands beside "[R:閉]".
+  EXPECT_EQ(RowBytes(s, 4, 16, 34), "\x86\x57<Tallivox>[R:\x95\xC2]\x86\x5B ");
 }
 
 TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
@@ -174,18 +176,20 @@ TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
   AddRow("X", "X", "42", true);
   Run({kRightClick});
   const Machine& s = Seen(0);
-  // W = 10 (the longest line, also the title's 4 + 6); window columns 16 .. 28, rows 2 .. 5.
-  EXPECT_EQ(RowBytes(s, 2, 16, 30), "\x86\x4F\x81\x73 T  U \x81\x74\x86\x53   ");
-  EXPECT_EQ(RowBytes(s, 3, 16, 30),
+  // W = 16, a calculator's least width; window columns 16 .. 34, rows 2 .. 5.
+  std::string top = "\x86\x4F\x81\x73 T  U \x81\x74";
+  for (int i = 0; i < 6; ++i) top += "\x86\x43";
+  EXPECT_EQ(RowBytes(s, 2, 16, 36), top + "\x86\x53   ");
+  EXPECT_EQ(RowBytes(s, 3, 16, 36),
             "\x86\x45"
-            "ab 42   cd\x86\x45   ");
-  EXPECT_EQ(RowBytes(s, 4, 16, 30),
+            "ab 42   cd      \x86\x45   ");
+  EXPECT_EQ(RowBytes(s, 4, 16, 36),
             "\x86\x45\x88\x0D"
-            "ef      \x86\x45   ");
+            "ef            \x86\x45   ");
   // Nothing landed outside the window.
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowBytes(s, row, 1, 15), std::string(15, ' ')) << row;
-    EXPECT_EQ(RowBytes(s, row, 29, 80), std::string(52, ' ')) << row;
+    EXPECT_EQ(RowBytes(s, row, 35, 80), std::string(46, ' ')) << row;
   }
 }
 
