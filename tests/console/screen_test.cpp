@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"BackspaceMovesLeft", 1, 1, 80, 25, 1, 1, "ab\bc", 1, 1, 3, "ac ", 3, 1},
         // Writing past the window's last row scrolls the window, and only the window.
         WriteCase{"ScrollsWindow", 10, 3, 14, 4, 1, 2, "12345678", 3, 9, 15, " 12345 ", 4, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WriteText, ScrollKeepsOutsideAndBlanksNewRow) {
   Machine m;

@@ -77,17 +77,19 @@ struct MainLoopTest : ::testing::Test {
     return code;
   }
   static StepFrontEnd::Step Click(int button, int column, int row) {
-    return [=](Machine& m) { ClickCell(m, button, column, row); };
+    return [=](Machine& machine) { ClickCell(machine, button, column, row); };
   }
 };
 
 TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
   std::vector<std::string> titles;
-  auto title = [&](int row) { return [&, row](Machine& m) { titles.push_back(RowText(m, row)); }; };
+  auto title = [&](int row) {
+    return [&, row](Machine& machine) { titles.push_back(RowText(machine, row)); };
+  };
   auto then = [](StepFrontEnd::Step a, StepFrontEnd::Step b) {
-    return [=](Machine& m) {
-      a(m);
-      b(m);
+    return [=](Machine& machine) {
+      a(machine);
+      b(machine);
     };
   };
   const int code = Run({"START\\", "/x320", "/y200"},

@@ -124,7 +124,7 @@ struct MenuFixture : ::testing::Test {
 };
 
 TEST_F(MenuFixture, LeftClickOnAnEntryChoosesItAndClosesTheWindow) {
-  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 30, EntryRow(3)); }}), 3);
+  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 30, EntryRow(3)); }}), 3);
   EXPECT_EQ(state.window.top, 8);
   EXPECT_EQ(state.window.left, 24);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' '));
@@ -147,26 +147,26 @@ TEST_F(MenuFixture, ClicksThatLeaveWithoutAChoice) {
   };
   for (const Case& c : cases) {
     SetUp();
-    EXPECT_EQ(Run({[&](Machine& m) { ClickCell(m, c.button, c.column, c.row); }}), -1)
+    EXPECT_EQ(Run({[&](Machine& machine) { ClickCell(machine, c.button, c.column, c.row); }}), -1)
         << c.button << " " << c.column << "," << c.row;
   }
 }
 
 TEST_F(MenuFixture, TitleLineGoesUpOnlyBelowTheStartDirectory) {
   // At the start directory the click does nothing; the next one, outside, leaves.
-  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 40, 8); },
-                 [](Machine& m) { ClickCell(m, kLeft, 70, 3); }}),
+  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 40, 8); },
+                 [](Machine& machine) { ClickCell(machine, kLeft, 70, 3); }}),
             -1);
 
   SetUp();
   paths.subPath = "SUB\\";
-  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kLeft, 40, 8); }}), 0);
+  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 40, 8); }}), 0);
 }
 
 TEST_F(MenuFixture, RightClickWithoutASectionDoesNothing) {
-  EXPECT_EQ(Run({[](Machine& m) { ClickCell(m, kRight, 30, EntryRow(2)); },  // no note
-                 [](Machine& m) { ClickCell(m, kRight, 40, 8); },            // the title line
-                 [](Machine& m) { ClickCell(m, kLeft, 30, EntryRow(5)); }}),
+  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kRight, 30, EntryRow(2)); },  // no note
+                 [](Machine& machine) { ClickCell(machine, kRight, 40, 8); },  // the title line
+                 [](Machine& machine) { ClickCell(machine, kLeft, 30, EntryRow(5)); }}),
             5);
 }
 
@@ -174,12 +174,12 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
   paths.parentPath = "UP\\";  // the parent's title: its path, having no description file
   std::array<Cell, kScreenColumns * kScreenRows> before{};
   std::string topLine;
-  auto changedRows = [&](const Machine& m) {
+  auto changedRows = [&](const Machine& machine) {
     std::vector<int> rows;
     for (int row = 1; row <= 25; ++row) {
       for (int c = 1; c <= 80; ++c) {
         const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + c - 1);
-        if (!(m.screen.cells[i] == before[i])) {
+        if (!(machine.screen.cells[i] == before[i])) {
           rows.push_back(row);
           break;
         }
@@ -193,48 +193,48 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
   // under the pointer but not highlighted.
   MouseSetPosition(m, 320, 24);
   Run({
-      [&](Machine& m) {
+      [&](Machine& machine) {
         EXPECT_EQ(state.window.top, 2);
-        EXPECT_EQ(RowBytes(m, 2, 35, 46), h + "\x86\x98NOWHERE\\\x86\x99" + h);
-        EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
-        before = m.screen.cells;
-        topLine = RowBytes(m, 2, 1, 80);
-        MoveTo(m, 320, 16 * 2 + 8);  // over entry 1 (row 3)
+        EXPECT_EQ(RowBytes(machine, 2, 35, 46), h + "\x86\x98NOWHERE\\\x86\x99" + h);
+        EXPECT_EQ(CellAt(machine, 40, 2).attr, (CellAttr{3, false, false, false}));
+        before = machine.screen.cells;
+        topLine = RowBytes(machine, 2, 1, 80);
+        MoveTo(machine, 320, 16 * 2 + 8);  // over entry 1 (row 3)
       },
-      [&](Machine& m) {
-        EXPECT_EQ(changedRows(m), std::vector<int>{3});
-        EXPECT_EQ(CellAt(m, 25, 3).attr, highlight);
-        EXPECT_EQ(CellAt(m, 56, 3).attr, highlight);
-        EXPECT_EQ(CellAt(m, 24, 3).attr.colour, 3);  // the frame keeps its colours
-        before = m.screen.cells;
-        MoveTo(m, 320, 16 * 3 + 8);  // entry 2
+      [&](Machine& machine) {
+        EXPECT_EQ(changedRows(machine), std::vector<int>{3});
+        EXPECT_EQ(CellAt(machine, 25, 3).attr, highlight);
+        EXPECT_EQ(CellAt(machine, 56, 3).attr, highlight);
+        EXPECT_EQ(CellAt(machine, 24, 3).attr.colour, 3);  // the frame keeps its colours
+        before = machine.screen.cells;
+        MoveTo(machine, 320, 16 * 3 + 8);  // entry 2
       },
-      [&](Machine& m) {
-        EXPECT_EQ(changedRows(m), (std::vector<int>{3, 4}));
-        EXPECT_EQ(CellAt(m, 25, 3).attr, entry);
-        EXPECT_EQ(CellAt(m, 25, 4).attr, highlight);
-        before = m.screen.cells;
-        MoveTo(m, 320, 16 * 1 + 8);  // the title line shows the parent's title, highlighted
+      [&](Machine& machine) {
+        EXPECT_EQ(changedRows(machine), (std::vector<int>{3, 4}));
+        EXPECT_EQ(CellAt(machine, 25, 3).attr, entry);
+        EXPECT_EQ(CellAt(machine, 25, 4).attr, highlight);
+        before = machine.screen.cells;
+        MoveTo(machine, 320, 16 * 1 + 8);  // the title line shows the parent's title, highlighted
       },
-      [&](Machine& m) {
-        EXPECT_EQ(changedRows(m), (std::vector<int>{2, 4}));
-        EXPECT_EQ(RowBytes(m, 2, 33, 47), h + "\x86\x98NOWHERE\\UP\\\x86\x99" + h);
-        EXPECT_EQ(CellAt(m, 34, 2).attr, highlight);
-        EXPECT_EQ(CellAt(m, 46, 2).attr, highlight);
-        EXPECT_EQ(CellAt(m, 33, 2).attr.colour, 3);
-        before = m.screen.cells;
-        MoveTo(m, 320, 16 * 20 + 8);  // below the window
+      [&](Machine& machine) {
+        EXPECT_EQ(changedRows(machine), (std::vector<int>{2, 4}));
+        EXPECT_EQ(RowBytes(machine, 2, 33, 47), h + "\x86\x98NOWHERE\\UP\\\x86\x99" + h);
+        EXPECT_EQ(CellAt(machine, 34, 2).attr, highlight);
+        EXPECT_EQ(CellAt(machine, 46, 2).attr, highlight);
+        EXPECT_EQ(CellAt(machine, 33, 2).attr.colour, 3);
+        before = machine.screen.cells;
+        MoveTo(machine, 320, 16 * 20 + 8);  // below the window
       },
-      [&](Machine& m) {
-        EXPECT_EQ(changedRows(m), std::vector<int>{2});
-        EXPECT_EQ(RowBytes(m, 2, 1, 80), topLine);
-        EXPECT_EQ(CellAt(m, 40, 2).attr, (CellAttr{3, false, false, false}));
-        before = m.screen.cells;
-        MoveTo(m, 320, 16 * 20 + 9);  // a move within the same row draws nothing
+      [&](Machine& machine) {
+        EXPECT_EQ(changedRows(machine), std::vector<int>{2});
+        EXPECT_EQ(RowBytes(machine, 2, 1, 80), topLine);
+        EXPECT_EQ(CellAt(machine, 40, 2).attr, (CellAttr{3, false, false, false}));
+        before = machine.screen.cells;
+        MoveTo(machine, 320, 16 * 20 + 9);  // a move within the same row draws nothing
       },
-      [&](Machine& m) {
-        EXPECT_TRUE(changedRows(m).empty());
-        ClickCell(m, kLeft, 1, 1);
+      [&](Machine& machine) {
+        EXPECT_TRUE(changedRows(machine).empty());
+        ClickCell(machine, kLeft, 1, 1);
       },
   });
 }
@@ -242,30 +242,30 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
 TEST_F(MenuFixture, UnderlineStaysOnAHighlightedEntry) {
   options.underlineOn = true;
   options.underlineStep = 3;
-  Run({[&](Machine& m) { MoveTo(m, 320, 16 * (EntryRow(3) - 1) + 8); },
-       [&](Machine& m) {
-         EXPECT_TRUE(CellAt(m, 30, EntryRow(3)).attr.underline);
-         EXPECT_TRUE(CellAt(m, 30, EntryRow(3)).attr.reverse);
-         EXPECT_FALSE(CellAt(m, 30, EntryRow(2)).attr.underline);
-         ClickCell(m, kLeft, 1, 1);
+  Run({[&](Machine& machine) { MoveTo(machine, 320, 16 * (EntryRow(3) - 1) + 8); },
+       [&](Machine& machine) {
+         EXPECT_TRUE(CellAt(machine, 30, EntryRow(3)).attr.underline);
+         EXPECT_TRUE(CellAt(machine, 30, EntryRow(3)).attr.reverse);
+         EXPECT_FALSE(CellAt(machine, 30, EntryRow(2)).attr.underline);
+         ClickCell(machine, kLeft, 1, 1);
        }});
 }
 
 TEST_F(MenuFixture, WindowStaysUntilBothButtonsAreUp) {
-  EXPECT_EQ(Run({[&](Machine& m) {
-                   MoveTo(m, 8 * 29, 16 * (EntryRow(6) - 1) + 8);
-                   Button(m, kLeft, true);
-                   Button(m, kRight, true);
+  EXPECT_EQ(Run({[&](Machine& machine) {
+                   MoveTo(machine, 8 * 29, 16 * (EntryRow(6) - 1) + 8);
+                   Button(machine, kLeft, true);
+                   Button(machine, kRight, true);
                  },
-                 [&](Machine& m) {
+                 [&](Machine& machine) {
                    // Chosen, but still open: the window and the cleared graphics remain.
-                   EXPECT_EQ(RowBytes(m, 8, 24, 24), "\x86\x4F");
-                   EXPECT_EQ(PlaneByte(m, Plane::kRed, 80 * 150 + 30), 0);
-                   Button(m, kLeft, false);
+                   EXPECT_EQ(RowBytes(machine, 8, 24, 24), "\x86\x4F");
+                   EXPECT_EQ(PlaneByte(machine, Plane::kRed, 80 * 150 + 30), 0);
+                   Button(machine, kLeft, false);
                  },
-                 [&](Machine& m) {
-                   EXPECT_EQ(RowBytes(m, 8, 24, 24), "\x86\x4F");
-                   Button(m, kRight, false);
+                 [&](Machine& machine) {
+                   EXPECT_EQ(RowBytes(machine, 8, 24, 24), "\x86\x4F");
+                   Button(machine, kRight, false);
                  }}),
             6);
   EXPECT_EQ(RowBytes(m, 8, 24, 24), " ");
@@ -287,19 +287,19 @@ TEST_F(MenuFixture, PointerIsSetOnlyForATwoButtonDriverOrWhenGiven) {
       options.pointerX = 600;
       options.pointerY = 40;
     }
-    Run({[](Machine& m) { ClickCell(m, kLeft, 1, 25); }});
+    Run({[](Machine& machine) { ClickCell(machine, kLeft, 1, 25); }});
     EXPECT_EQ(state.window.top, c.expectedTop);
     EXPECT_EQ(state.window.left, c.expectedLeft);
   }
 }
 
 TEST_F(MenuFixture, KeysAreLeftForOthers) {
-  EXPECT_EQ(Run({[](Machine& m) {
+  EXPECT_EQ(Run({[](Machine& machine) {
               InputEvent key;
               key.kind = InputEvent::Kind::kKey;
               key.code = '7';
-              PostEvent(m, key);
-              ClickCell(m, kLeft, 30, EntryRow(1));
+              PostEvent(machine, key);
+              ClickCell(machine, kLeft, 30, EntryRow(1));
             }}),
             1);
   ASSERT_EQ(m.keyboard.buffer.size(), 1u);
@@ -334,43 +334,43 @@ struct SectionFixture : MenuFixture {
 
 TEST_F(SectionFixture, RightClickOpensTheNoteThenTheMenuGoesOn) {
   const CellAttr highlight{2, false, true, false};
-  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
-                 [](Machine& m) {
-                   Button(m, kRight, true);
-                   Button(m, kRight, false);
+  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+                 [](Machine& machine) {
+                   Button(machine, kRight, true);
+                   Button(machine, kRight, false);
                  },
-                 [&](Machine& m) {
-                   EXPECT_TRUE(NoteShown(m));
-                   Button(m, kRight, true);
-                   Button(m, kRight, false);
+                 [&](Machine& machine) {
+                   EXPECT_TRUE(NoteShown(machine));
+                   Button(machine, kRight, true);
+                   Button(machine, kRight, false);
                  },
-                 [&](Machine& m) {
+                 [&](Machine& machine) {
                    // The menu is whole again, and the entry under the pointer is highlighted
                    // anew.
-                   EXPECT_FALSE(NoteShown(m));
-                   EXPECT_EQ(RowBytes(m, 19, 24, 24), "\x86\x57");
-                   EXPECT_EQ(CellAt(m, 30, EntryRow(4)).attr, highlight);
-                   EXPECT_EQ(CellAt(m, 30, EntryRow(3)).attr.colour, 15);
-                   ClickCell(m, kLeft, 30, EntryRow(2));
+                   EXPECT_FALSE(NoteShown(machine));
+                   EXPECT_EQ(RowBytes(machine, 19, 24, 24), "\x86\x57");
+                   EXPECT_EQ(CellAt(machine, 30, EntryRow(4)).attr, highlight);
+                   EXPECT_EQ(CellAt(machine, 30, EntryRow(3)).attr.colour, 15);
+                   ClickCell(machine, kLeft, 30, EntryRow(2));
                  }}),
             2);
 }
 
 TEST_F(SectionFixture, BothButtonsOnANoteShowItAndThenEndWithTheTitleLine) {
-  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
-                 [](Machine& m) {
+  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+                 [](Machine& machine) {
                    // Right first: the driver then reports both down in the same pass.
-                   Button(m, kRight, true);
-                   Button(m, kLeft, true);
+                   Button(machine, kRight, true);
+                   Button(machine, kLeft, true);
                  },
-                 [&](Machine& m) {
-                   EXPECT_TRUE(NoteShown(m));
-                   Button(m, kRight, false);
-                   Button(m, kLeft, false);
+                 [&](Machine& machine) {
+                   EXPECT_TRUE(NoteShown(machine));
+                   Button(machine, kRight, false);
+                   Button(machine, kLeft, false);
                  },
-                 [](Machine& m) {
-                   Button(m, kRight, true);
-                   Button(m, kRight, false);
+                 [](Machine& machine) {
+                   Button(machine, kRight, true);
+                   Button(machine, kRight, false);
                  }}),
             0);
   EXPECT_FALSE(NoteShown(m));
@@ -391,14 +391,14 @@ TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
   paths.basePath = base;
   paths.subPath = "AAAAAA\\X\\Y\\";
   paths.parentPath = "AAAAAA\\X\\";
-  EXPECT_EQ(Run({[](Machine& m) { MoveTo(m, 320, 16 * 7 + 8); },  // the title line
-                 [](Machine& m) {
-                   const std::string title = RowBytes(m, 8, 24, 57);
+  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 320, 16 * 7 + 8); },  // the title line
+                 [](Machine& machine) {
+                   const std::string title = RowBytes(machine, 8, 24, 57);
                    EXPECT_NE(title.find("\x86\x98"
                                         "Cut\x86\x99"),
                              std::string::npos)
                        << title;
-                   ClickCell(m, kLeft, 70, 3);
+                   ClickCell(machine, kLeft, 70, 3);
                  }}),
             -1);
 }
