@@ -8,25 +8,19 @@
 #include <vector>
 
 #include "dos/fault.h"
-#include "dos/temp_dir.h"
+#include "support/exits.h"
+#include "support/file_test.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
 
+using pelmix::testing::ExitCodeOf;
+
 const std::string kMenuBody = "rem\r\n#jw\r\n";
 
-class CatalogueTest : public pelmix::testing::TempDirTest {
+class CatalogueTest : public pelmix::testing::FileTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    TrapExits(true);
-  }
-  void TearDown() override {
-    dos::SetFaultInjection(nullptr);
-    TrapExits(false);
-    TempDirTest::TearDown();
-  }
   Catalogue Scan(const std::string& directory) {
     Catalogue c;
     c.directory = directory;
@@ -205,12 +199,7 @@ TEST_F(CatalogueTest, SubdirectoryPathIsCutTo79BytesBeforeItsDescriptionIsRead) 
 TEST_F(CatalogueTest, DescriptionReadErrorEndsTheProgram) {
   Put("d/pelmix.txt", "x\r\n");
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO));
-  try {
-    DescribeDirectory("d\\");
-    ADD_FAILURE() << "no run-time error";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, ExitCode(DosError::kDiskReadError));
-  }
+  EXPECT_EQ(ExitCodeOf([&] { DescribeDirectory("d\\"); }), ExitCode(DosError::kDiskReadError));
 }
 
 TEST_F(CatalogueTest, UnreadableBatchFiles) {

@@ -6,23 +6,17 @@
 
 #include "catalogue/catalogue.h"
 #include "dos/fault.h"
-#include "dos/temp_dir.h"
+#include "support/exits.h"
+#include "support/file_test.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
 
-class OutputTest : public pelmix::testing::TempDirTest {
+using pelmix::testing::ExitCodeOf;
+
+class OutputTest : public pelmix::testing::FileTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    TrapExits(true);
-  }
-  void TearDown() override {
-    dos::SetFaultInjection(nullptr);
-    TrapExits(false);
-    TempDirTest::TearDown();
-  }
   // A catalogue of one chosen batch file.
   static Catalogue Chosen(const std::string& directory, const std::string& name) {
     Catalogue c;
@@ -138,12 +132,8 @@ TEST_F(OutputTest, ChoosingTheOutputBatchItselfKeepsItsLines) {
 TEST_F(OutputTest, WriteErrorEndsTheProgram) {
   Put("m/x.bat", kBatch);
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kWrite, ENOSPC));
-  try {
-    WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
-    ADD_FAILURE() << "no run-time error";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, ExitCode(DosError::kDiskWriteError));
-  }
+  EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
+            ExitCode(DosError::kDiskWriteError));
 }
 
 TEST_F(OutputTest, ReadErrorLeavesTheLinesWrittenSoFar) {
@@ -162,12 +152,8 @@ TEST_F(OutputTest, ReadErrorLeavesTheLinesWrittenSoFar) {
   for (const Case& c : cases) {
     Put("m/x.bat", c.source);
     dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO, c.failingRead, "x.bat"));
-    try {
-      WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
-      ADD_FAILURE() << "no run-time error";
-    } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, ExitCode(DosError::kDiskReadError));
-    }
+    EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
+              ExitCode(DosError::kDiskReadError));
     EXPECT_EQ(Get("jw_pro.bat"), c.kept) << c.failingRead;
   }
 }

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/exits.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
+
+using pelmix::testing::ExitCodeOf;
+using pelmix::testing::ExitTrap;
 
 InputEvent Key(std::uint8_t code, int keyCode = -1) {
   InputEvent e;
@@ -88,15 +92,9 @@ TEST(Keyboard, FullTypeAheadDropsASpecialKeyWhole) {
 }
 
 TEST(Keyboard, ReadWithoutFrontEndAndWithoutKeysEnds) {
-  TrapExits(true);
+  const ExitTrap trap;
   Machine m;
-  try {
-    ReadKeyCode(m);
-    FAIL();
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, kInputExhaustedExit);
-  }
-  TrapExits(false);
+  EXPECT_EQ(ExitCodeOf([&] { ReadKeyCode(m); }), kInputExhaustedExit);
 }
 
 TEST(Keyboard, KeyHeldFromKeyStatesAndFromArrival) {

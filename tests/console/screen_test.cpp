@@ -6,10 +6,14 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "support/exits.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
+
+using pelmix::testing::ExitCodeOf;
+using pelmix::testing::ExitTrap;
 
 // The glyphs of columns first..last of a row (absolute), blanks kept.
 std::string RowText(const Machine& m, int row, int first = 1, int last = kScreenColumns) {
@@ -226,41 +230,25 @@ TEST(Attributes, CursorModeAndRows) {
 }
 
 TEST(Stop, EndsAtNextScreenWriteAfterCaretC) {
-  TrapExits(true);
+  const ExitTrap trap;
   Machine m;
   MoveCursor(m, 5, 3);
   PostEvent(m, InputEvent{InputEvent::Kind::kStop});
   MouseRead(m);  // the key is noticed, but nothing happens yet
   MoveCursor(m, 7, 3);
   SetTextColor(m, 2);
-  try {
-    WriteText(m, "never");
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
+  EXPECT_EQ(ExitCodeOf([&] { WriteText(m, "never"); }), 255);
   EXPECT_EQ(RowText(m, 3, 7, 12), "^C    ");
   EXPECT_EQ(std::make_pair(CursorColumn(m), CursorRow(m)), std::make_pair(1, 4));
-  TrapExits(false);
 }
 
 TEST(Stop, EndsAtNextKeyRead) {
-  TrapExits(true);
+  const ExitTrap trap;
   Machine m;
   PostEvent(m, InputEvent{InputEvent::Kind::kKey, 0, 0, 0, 'a'});
   PostEvent(m, InputEvent{InputEvent::Kind::kStop});
-  EXPECT_THROW(
-      {
-        try {
-          ReadKeyCode(m);
-        } catch (const ProgramExit& e) {
-          EXPECT_EQ(e.code, 255);
-          throw;
-        }
-      },
-      ProgramExit);
+  EXPECT_EQ(ExitCodeOf([&] { ReadKeyCode(m); }), 255);
   EXPECT_EQ(RowText(m, 1, 1, 2), "^C");
-  TrapExits(false);
 }
 
 TEST(TextMemory, WordAt0293hFromCellsOfRow5) {

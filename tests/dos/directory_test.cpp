@@ -9,24 +9,16 @@
 
 #include "dos/dos.h"
 #include "dos/fault.h"
-#include "dos/temp_dir.h"
+#include "support/file_test.h"
 #include "text/exit.h"
 
 namespace pelmix::dos {
 namespace {
 
-class DirectoryTest : public pelmix::testing::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    TrapExits(true);
-  }
-  void TearDown() override {
-    SetFaultInjection(nullptr);
-    TrapExits(false);
-    TempDirTest::TearDown();
-  }
+using pelmix::testing::ExitCodeOf;
 
+class DirectoryTest : public pelmix::testing::FileTest {
+ protected:
   // name -> attribute byte of every entry a search delivers, and their order.
   static std::vector<std::pair<std::string, int>> Search(const std::string& pattern,
                                                          int mask = kAttrAll) {

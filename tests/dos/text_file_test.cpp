@@ -9,28 +9,20 @@
 
 #include "dos/dos.h"
 #include "dos/fault.h"
-#include "dos/temp_dir.h"
+#include "support/file_test.h"
 #include "text/exit.h"
 
 namespace pelmix::dos {
 namespace {
 
+using pelmix::testing::ExitCodeOf;
+
 using enum DosError;
 
 using Lines = std::vector<std::string>;
 
-class TextFileTest : public pelmix::testing::TempDirTest {
+class TextFileTest : public pelmix::testing::FileTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    TrapExits(true);
-  }
-  void TearDown() override {
-    SetFaultInjection(nullptr);
-    TrapExits(false);
-    TempDirTest::TearDown();
-  }
-
   // Every line of a file as ReadLine delivers them until Eof.
   static std::vector<std::string> ReadAll(const std::string& dosPath) {
     TextFile f;

@@ -8,17 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "frontends/picture/png.h"
+#include "support/exits.h"
 #include "support/golden_picture.h"
+#include "support/temp_dir.h"
 #include "text/exit.h"
 #include "version.h"
 
 namespace pelmix::script {
 namespace {
+
+using pelmix::testing::ExitCodeOf;
+using pelmix::testing::ExitOf;
+using pelmix::testing::ExitTrap;
 
 std::string ParseError(const std::string& source) {
   Script s;
@@ -137,24 +143,10 @@ int PollMouse(Machine& m, int, const char* const*) {
   }
 }
 
-class ScriptRun : public ::testing::Test {
+class ScriptRun : public pelmix::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pelmix-script-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    TrapExits(false);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Read(const std::string& name) const {
-    std::ifstream f(Path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  std::string Read(const std::string& name) const { return Get(Path(name)); }
   // Writes the script, with "@" standing for the test's directory.
   std::string WriteScript(std::string text) {
     for (std::size_t p; (p = text.find('@')) != std::string::npos;) text.replace(p, 1, dir_);
@@ -174,7 +166,6 @@ class ScriptRun : public ::testing::Test {
     p += label.size() + 1;
     return dump.substr(p, dump.find('\n', p) - p);
   }
-  std::string dir_;
 };
 
 TEST_F(ScriptRun, DumpShowsTheScreenWhenTheSystemWaits) {
@@ -203,16 +194,13 @@ TEST_F(ScriptRun, DumpShowsTheScreenWhenTheSystemWaits) {
 }
 
 TEST_F(ScriptRun, RunningOutWhileTheSystemWaitsEndsWithItsOwnCode) {
-  TrapExits(true);
+  const ExitTrap trap;
   std::string script = WriteScript("type \"x\"\ndump @/last.txt\n");
-  try {
-    Run(script, &EchoKeys);
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, kExitScriptExhausted);
-    EXPECT_NE(e.message.find("the script has run out while the program waits for input"),
-              std::string::npos);
-  }
+  const std::optional<ProgramExit> e = ExitOf([&] { Run(script, &EchoKeys); });
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->code, kExitScriptExhausted);
+  EXPECT_NE(e->message.find("the script has run out while the program waits for input"),
+            std::string::npos);
   EXPECT_EQ(DumpRow(Read("last.txt"), 3), "x");  // the dump before the end was written
 }
 
@@ -251,19 +239,14 @@ TEST_F(ScriptRun, ClicksAndPlanes) {
 }
 
 TEST_F(ScriptRun, StopEndsAtTheNextKeyReadAfterCaretC) {
-  TrapExits(true);
+  const ExitTrap trap;
   std::string script = WriteScript(
       "function-keys on\n"
       "type \"a\"\n"
       "wait\n"
       "stop\n"
       "dump-text @/s.txt\n");
-  try {
-    Run(script, &EchoKeys);
-    FAIL() << "no exit";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
+  EXPECT_EQ(ExitCodeOf([&] { Run(script, &EchoKeys); }), 255);
   std::string s = Read("s.txt");
   EXPECT_EQ(DumpRow(s, 3), "a^C");
   EXPECT_NE(s.find("cursor 1 4 shown; window 1 1 80 24; rows 24;"), std::string::npos) << s;

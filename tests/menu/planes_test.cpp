@@ -4,10 +4,14 @@
 
 #include "console/console.h"
 #include "menu/menu.h"
+#include "support/exits.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
+
+using pelmix::testing::ExitCodeOf;
+using pelmix::testing::ExitTrap;
 
 constexpr Plane kPlanes[3] = {Plane::kBlue, Plane::kRed, Plane::kGreen};
 
@@ -105,14 +109,9 @@ TEST(PlanesTest, MissingMemoryIsTheHeapError) {
   buffers.allocate = [](std::size_t bytes) -> std::uint8_t* {
     return ++calls < 3 ? new std::uint8_t[bytes] : nullptr;
   };
-  TrapExits(true);
-  try {
-    SavePlanes(m, buffers, 8, 24, 10);
-    ADD_FAILURE() << "no heap error";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, ExitCode(DosError::kHeapOverflow));
-  }
-  TrapExits(false);
+  const ExitTrap trap;
+  EXPECT_EQ(ExitCodeOf([&] { SavePlanes(m, buffers, 8, 24, 10); }),
+            ExitCode(DosError::kHeapOverflow));
   EXPECT_FALSE(buffers.Present());
   EXPECT_EQ(PlaneByte(m, Plane::kBlue, 80 * 200 + 30), Pattern(0, 80 * 200 + 30));
 }

@@ -1,4 +1,5 @@
-// A fresh temporary directory that is the current directory for the time of one test.
+// A fresh temporary directory that is the current directory for the time of one test; dir_ is
+// its absolute path, and relative paths name files in it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "text/exit.h"
 
 namespace pelmix::testing {
 
@@ -35,17 +34,6 @@ class TempDirTest : public ::testing::Test {
       std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
                                    std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
-  }
-
-  // The exit code with which fn ends the program (0 when it does not); needs TrapExits(true).
-  template <typename Fn>
-  static int ExitCodeOf(Fn fn) {
-    try {
-      fn();
-    } catch (const ProgramExit& e) {
-      return e.code;
-    }
-    return 0;
   }
 
   // Writes bytes to a file below the temporary directory (parent folders are made).
