@@ -181,16 +181,19 @@ void ApplyPending(Machine& m) {
 
 // Every query but ReadKeyCode: applies pending events; when the system is idle (nothing new
 // since this query's last call), a waiting button event goes through, or else the front end
-// blocks until input arrives.
+// blocks until input arrives. An idle system, one that waits for the mouse alone (the menu),
+// would never reach a key read or a screen write: STOP acts there at once.
 void Poll(Machine& m, InputQueue::PollRecord& record, int extra) {
   ApplyPending(m);
   if (!SameAsLastTime(m, record, extra)) return;
+  CheckStop(m);
   if (!m.input.pending.empty()) {
     ForceNext(m);
   } else if (m.frontEnd != nullptr) {
     m.frontEnd->Present(m);
     m.frontEnd->WaitForInput(m);
     ApplyPending(m);
+    CheckStop(m);
   }
   record = Now(m, extra);
 }

@@ -304,5 +304,36 @@ TEST(Idle, DifferentKeyHeldQueriesInOnePassDoNotWait) {
   EXPECT_EQ(fe.waits, 2);  // one wait for each key, none for the key states
 }
 
+// The menu polls the mouse and writes nothing while the pointer stays on its row: STOP ends it
+// all the same, whether it arrives during the wait or beside a move that wakes the loop first.
+TEST(Idle, StopEndsAMouseLoopWithoutFurtherInput) {
+  const std::vector<std::vector<InputEvent>> arrivals = {
+      {InputEvent{InputEvent::Kind::kStop}},
+      {Move(8, 16), InputEvent{InputEvent::Kind::kStop}},
+  };
+  for (const auto& arrival : arrivals) {
+    TrapExits(true);
+    Machine m;
+    CountingFrontEnd fe;
+    m.frontEnd = &fe;
+    fe.groups.push_back(arrival);
+    int code = -1;
+    try {
+      for (int pass = 0; pass < 10; ++pass) {
+        MouseRead(m);
+        RightPressInfo(m);
+        LeftPressInfo(m);
+      }
+    } catch (const ProgramExit& e) {
+      code = e.code;
+    }
+    TrapExits(false);
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(fe.waits, 1);
+    EXPECT_EQ(CellAt(m, 1, 1).lead, '^');
+    EXPECT_EQ(CellAt(m, 2, 1).lead, 'C');
+  }
+}
+
 }  // namespace
 }  // namespace pelmix

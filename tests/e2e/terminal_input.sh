@@ -50,10 +50,9 @@ wait_for echo "echo ready"
 wait_for echo "┌─┐ 漢字 ｱｲｳ"
 screen echo | grep -qF "K78" && fail "a key was taken while the terminal was too small"
 
-# STOP (Ctrl-C) acts at the next key read or screen write: exit code 255, terminal given back.
+# STOP (Ctrl-C) acts while the program waits, without further input: exit code 255, terminal
+# given back.
 T send-keys -t echo C-c
-sleep 0.2
-T send-keys -t echo -l $'\e[<35;1;1M'
 expect_exit echo 255
 expect_restored echo
 echo "PASS"
