@@ -42,7 +42,7 @@ wait_for echo "mouse 80,25 - - clicks 3"
 
 # Too small: one line of message; enlarged again: the picture is back.
 T resize-window -t echo -x 70 -y 20
-wait_for echo "Pelmix needs a terminal of at least 80 x 25; this one is 70 x 20."
+wait_for echo "Pelmix needs a terminal of at least 80 x 24; this one is 70 x 20."
 screen echo | grep -qF "echo ready" && fail "picture drawn in a small terminal"
 T send-keys -t echo -l 'x'  # not taken while nothing can be seen
 T resize-window -t echo -x 100 -y 30

@@ -13,12 +13,15 @@ trap 'cleanup; rm -rf "$WORK"' EXIT
 # run NAME DIR PROGRAM ARGS...: runs the program in a new 100 x 30 terminal, in DIR. Its process
 # id goes to $WORK/NAME.pid; when it ends, the shell around it shows "EXIT=<status>" and keeps
 # the terminal open, so that the modes the program left behind can be read.
-run() {
-  local name="$1" dir="$2"
-  shift 2
+run() { run_sized "$1" "$2" 100 30 "${@:3}"; }
+
+# run_sized NAME DIR COLUMNS ROWS PROGRAM ARGS...: the same in a terminal of that size.
+run_sized() {
+  local name="$1" dir="$2" columns="$3" rows="$4"
+  shift 4
   local cmd
   cmd="$(printf '%q ' "$@")"
-  T new-session -d -s "$name" -x 100 -y 30 -c "$dir" \
+  T new-session -d -s "$name" -x "$columns" -y "$rows" -c "$dir" \
     "sh -c 'echo \$\$ > $WORK/$name.pid; exec $cmd'; echo EXIT=\$?; exec sleep 600"
   local i
   for i in $(seq 1 100); do
@@ -87,3 +90,15 @@ click() {
   T send-keys -t "$1" -l $'\e'"[<$b;$2;$3M"$'\e'"[<$b;$2;$3m"
 }
 move() { T send-keys -t "$1" -l $'\e'"[<35;$2;$3M"; }
+
+# point SESSION COLUMN ROW: moves the pointer there and waits until that row is highlighted, as a
+# user looks before clicking.
+point() {
+  move "$1" "$2" "$3"
+  local i
+  for i in $(seq 1 100); do
+    screen_escapes "$1" | sed -n "${3}p" | grep -qF $'\e[7m' && return 0
+    sleep 0.05
+  done
+  CURRENT="$1" fail "row $3 not highlighted"
+}

@@ -22,19 +22,8 @@ CURRENT=menu
 run menu "$WORK" sh -c 'exec "$0" "$1" </dev/null >/dev/null' "$PELMIX_BIN" 'MENU\'
 wait_for menu "メインメニュー"
 
-# point COLUMN ROW: moves the pointer there and waits until that row is highlighted, as a user
-# looks before clicking.
-point() {
-  move menu "$1" "$2"
-  for i in $(seq 1 100); do
-    screen_escapes menu | sed -n "${2}p" | grep -qF $'\e[7m' && return 0
-    sleep 0.05
-  done
-  fail "row $2 not highlighted"
-}
-
 read -r col row < <(cell_of menu "ユーティリティ")
-point "$((col + 2))" "$row"
+point menu "$((col + 2))" "$row"
 click menu "$((col + 2))" "$row"
 wait_for menu "«ユーティリティ»"
 # A click whose report also moves the pointer (in one read): it acts on the title it was made
@@ -44,7 +33,7 @@ click menu "$((col + 2))" "$row"
 wait_for menu "«メインメニュー»"
 
 read -r col row < <(cell_of menu "メモを編集する")
-point "$((col + 2))" "$row"
+point menu "$((col + 2))" "$row"
 click menu "$((col + 2))" "$row"
 expect_exit menu 0
 expect_restored menu

@@ -148,6 +148,21 @@ TEST(TerminalDecoder, SgrMouseReports) {
   }
 }
 
+// In a terminal of 24 rows, which shows screen rows 2 to 25, terminal row r is screen row r + 1:
+// its first row is the menu's highest, its last the screen's last.
+TEST(TerminalDecoder, MouseRowsOfATerminalThatShowsFromRowTwo) {
+  InputDecoder d;
+  d.topRow = 2;
+  std::vector<InputEvent> events;
+  DecodeInput(d, "\x1b[<35;10;1M\x1b[<0;10;24M\x1b[<0;10;24m\x1b[<35;10;30M", 0, events);
+  EXPECT_EQ(Show(events), "P76,24 P76,392 D0 U0");
+  // The same terminal cell after a resize to 25 rows is another screen row.
+  d.topRow = 1;
+  events.clear();
+  DecodeInput(d, "\x1b[<35;10;24M", 0, events);
+  EXPECT_EQ(Show(events), "P76,376");
+}
+
 TEST(TerminalDecoder, PointerEventOnlyWhenTheCellChanges) {
   InputDecoder d;
   std::vector<InputEvent> events;

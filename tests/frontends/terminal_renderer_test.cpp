@@ -332,19 +332,63 @@ TEST_F(TerminalRenderer, CursorFollowsTheModel) {
   EXPECT_FALSE(t.cursorVisible);
 }
 
-TEST_F(TerminalRenderer, TooSmallTerminalGetsOneLineAndThenAFullRedraw) {
+TEST_F(TerminalRenderer, TooSmallTerminalGetsTheSizeNeededAndHowToLeave) {
   FakeTerminal t;
   Render(t);
-  out.clear();
-  RenderTooSmall({60, 20}, screen, out);
-  t.Feed(out);
-  ASSERT_EQ(t.error, "");
-  EXPECT_EQ(t.Row(1), "Pelmix needs a terminal of at least 80 x 25; this one is 60");
-  EXPECT_EQ(t.Row(2), "");
+  const struct {
+    TerminalSize size;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{79, 24},
+       {"Pelmix needs a terminal of at least 80 x 24; this one is 79 x 24.",
+        "Make it larger, or press q to leave."}},
+      {{40, 10},
+       {"Pelmix needs a terminal", "of at least 80 x 24;", "this one is 40 x 10.",
+        "Make it larger, or press q to leave."}},
+      {{12, 2}, {"Pelmix needs", "a terminal"}},  // as much as fits
+  };
+  for (const auto& c : cases) {
+    out.clear();
+    RenderTooSmall(c.size, screen, out);
+    t.Feed(out);
+    ASSERT_EQ(t.error, "");
+    for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(t.Row(int(r) + 1), c.rows[r]);
+    EXPECT_EQ(t.Row(int(c.rows.size()) + 1), "");
+  }
   Put(m, 1, 1, "back");
   Render(t);
   EXPECT_EQ(t.Row(1), "back");
   EXPECT_EQ(t.WrittenCount(), 80 * 25);
+}
+
+// 24 rows show screen rows 2 to 25, and the cursor with them; row 1 is left out.
+TEST_F(TerminalRenderer, TerminalOfTwentyFourRowsShowsRowsTwoToTwentyFive) {
+  EXPECT_EQ(TopRowFor({80, 24}), 2);
+  EXPECT_EQ(TopRowFor({80, 25}), 1);
+  EXPECT_EQ(TopRowFor({120, 50}), 1);
+  EXPECT_EQ(TopRowFor({80, 23}), 0);
+  EXPECT_EQ(TopRowFor({79, 25}), 0);
+  EXPECT_EQ(TopRowFor({0, 0}), 1);  // a terminal that does not tell
+  Put(m, 1, 1, "unseen");
+  Put(m, 1, 2, "second");
+  Put(m, 1, 25, "last");
+  m.screen.cursorShown = true;
+  MoveCursor(m, 5, 10);
+  screen.topRow = 2;
+  FakeTerminal t;
+  Render(t);
+  EXPECT_EQ(t.Row(1), "second");
+  EXPECT_EQ(t.Row(24), "last");
+  EXPECT_EQ(t.Row(25), "");
+  EXPECT_EQ(t.WrittenCount(), 80 * 24);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(std::make_pair(t.row, t.column), std::make_pair(9, 5));
+  MoveCursor(m, 5, 1);  // a cursor on the row left out is not shown anywhere
+  Render(t);
+  EXPECT_FALSE(t.cursorVisible);
+  Put(m, 1, 25, "LAST");
+  Render(t);
+  EXPECT_EQ(t.Row(24), "LAST");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ void ReleaseAll(InputDecoder& d, std::vector<InputEvent>& events) {
 void EmitMouse(InputDecoder& d, int cb, int column, int row, bool release,
                std::vector<InputEvent>& events) {
   column = std::clamp(column, 1, kScreenColumns);
-  row = std::clamp(row, 1, kScreenRows);
+  row = std::clamp(row + d.topRow - 1, 1, kScreenRows);
   if (column != d.lastColumn || row != d.lastRow) {
     d.lastColumn = column;
     d.lastRow = row;

@@ -19,13 +19,14 @@ struct InputDecoder {
   std::string pending;              // an unfinished escape sequence or UTF-8 character
   std::int64_t pendingSince = 0;    // when its first byte arrived (ms)
   bool skipping = false;            // inside an over-long escape sequence, dropped to its end
-  int lastColumn = 0, lastRow = 0;  // last pointer cell reported (0: none yet)
+  int topRow = 1;                   // the screen row that the terminal shows in its first row
+  int lastColumn = 0, lastRow = 0;  // last pointer cell reported, on the screen (0: none yet)
   bool leftDown = false, rightDown = false;
 };
 
-// The pixel that stands for terminal cell (column, row) of the 80 x 25 screen drawn at the
-// terminal's top left: the middle of the cell. Cells outside the screen are clamped to its edge,
-// as the mouse driver keeps the pointer on the screen.
+// The pixel that stands for cell (column, row) of the 80 x 25 screen: the middle of the cell.
+// Cells outside the screen are clamped to its edge, as the mouse driver keeps the pointer on the
+// screen. A mouse report's terminal row is the screen row topRow - 1 further down.
 int PixelXOfColumn(int column);
 int PixelYOfRow(int row);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "console/glyphs.h"
 #include "text/utf8.h"
@@ -203,7 +204,43 @@ void ModelCursor(const Machine& m, int& row, int& column) {
   column = std::clamp(m.screen.windowLeft + m.screen.cursorColumn - 1, 1, kScreenColumns);
 }
 
+// Phrases as lines of at most width bytes, a line holding as many whole phrases as fit; a phrase
+// longer than a line is broken between its words, and a word longer than a line is cut.
+void WrapPhrases(const std::vector<std::string>& phrases, std::size_t width,
+                 std::vector<std::string>& lines) {
+  std::vector<std::string> pieces;
+  for (const std::string& phrase : phrases) {
+    if (phrase.size() <= width) {
+      pieces.push_back(phrase);
+      continue;
+    }
+    for (std::size_t at = 0; at < phrase.size();) {
+      const std::size_t end = std::min(phrase.find(' ', at), phrase.size());
+      for (std::size_t cut = at; cut < end; cut += width) {
+        pieces.push_back(phrase.substr(cut, std::min(width, end - cut)));
+      }
+      at = end + 1;
+    }
+  }
+  std::string line;
+  for (const std::string& piece : pieces) {
+    if (!line.empty() && line.size() + 1 + piece.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += piece;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+}
+
 }  // namespace
+
+int TopRowFor(TerminalSize size) {
+  if (size.columns == 0 && size.rows == 0) return 1;  // taken to be large enough
+  if (size.columns < kLeastTerminalColumns || size.rows < kLeastTerminalRows) return 0;
+  return size.rows >= kScreenRows ? 1 : kScreenRows - size.rows + 1;
+}
 
 int CertainWidth(std::string_view glyph) {
   std::size_t i = 0;
@@ -238,13 +275,16 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
     s.row = 1;
     s.column = 1;
   }
+  // Screen row r + 1 (r 0-based) is terminal row r + 1 - hiddenRows.
+  const int hiddenRows = s.topRow - 1;
   int cursorRow, cursorColumn;
   ModelCursor(m, cursorRow, cursorColumn);
-  const bool wantCursor = m.screen.cursorShown;
+  cursorRow -= hiddenRows;
+  const bool wantCursor = m.screen.cursorShown && cursorRow >= 1;
   bool hidden = false;  // the cursor is hidden while cells are drawn, so that it does not flicker
 
   std::array<Unit, kScreenColumns> units;
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = hiddenRows; r < kScreenRows; ++r) {
     const Cell* now = &m.screen.cells[static_cast<std::size_t>(r) * kScreenColumns];
     Cell* shown = &s.shown[static_cast<std::size_t>(r) * kScreenColumns];
     // Identical bytes are identical cells: most rows of most frames end here.
@@ -279,7 +319,7 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
         hidden = true;
         s.cursorVisible = false;
       }
-      const int row = r + 1, column = u.column + 1;
+      const int row = r + 1 - hiddenRows, column = u.column + 1;
       MoveTo(s, row, column, out);
       SetAttr(s, now[u.column].attr, out);
       const int w = CertainWidth(u.glyph);
@@ -313,14 +353,28 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
 }
 
 void RenderTooSmall(TerminalSize size, TerminalScreen& s, std::string& out) {
-  std::string message = "Pelmix needs a terminal of at least 80 x 25; this one is ";
-  message += std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
-  if (size.columns > 0 && message.size() > static_cast<std::size_t>(size.columns)) {
-    message.resize(static_cast<std::size_t>(size.columns));
+  const std::size_t width = size.columns > 0 ? static_cast<std::size_t>(size.columns) : 80;
+  std::vector<std::string> lines;
+  WrapPhrases(
+      {"Pelmix needs a terminal",
+       "of at least " + std::to_string(kLeastTerminalColumns) + " x " +
+           std::to_string(kLeastTerminalRows) + ";",
+       "this one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + "."},
+      width, lines);
+  WrapPhrases({"Make it larger,", "or press q to leave."}, width, lines);
+  if (size.rows > 0 && lines.size() > static_cast<std::size_t>(size.rows)) {
+    lines.resize(static_cast<std::size_t>(size.rows));
   }
-  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  out += message;
+  out += "\x1b[0m\x1b[?25l\x1b[2J";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += "\x1b[";
+    AppendNumber(out, static_cast<int>(i) + 1);
+    out += 'H';
+    out += lines[i];
+  }
+  const int topRow = s.topRow;
   s = TerminalScreen{};
+  s.topRow = topRow;
 }
 
 }  // namespace pelmix

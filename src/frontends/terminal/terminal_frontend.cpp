@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/exit.h"
@@ -26,30 +27,30 @@ std::int64_t NowMs() {
 
 bool TerminalFrontEnd::Start(std::string& error) {
   if (!EnterTerminal(error)) return false;
-  size_ = QueryTerminalSize();
-  screen_ = TerminalScreen{};
-  showingTooSmall_ = false;
+  TakeSize(QueryTerminalSize());
   return true;
 }
 
 void TerminalFrontEnd::Stop() { RestoreTerminal(); }
 
-bool TerminalFrontEnd::Fits() const {
-  // A terminal that will not tell its size is taken to be large enough.
-  if (size_.columns == 0 && size_.rows == 0) return true;
-  return size_.columns >= kScreenColumns && size_.rows >= kScreenRows;
+void TerminalFrontEnd::TakeSize(TerminalSize size) {
+  // After a resize or a stop the terminal's picture cannot be trusted: draw it all again.
+  size_ = size;
+  screen_ = TerminalScreen{};
+  screen_.topRow = std::max(TopRowFor(size), 1);
+  decoder_.topRow = screen_.topRow;
+  showingTooSmall_ = false;
 }
+
+bool TerminalFrontEnd::Fits() const { return TopRowFor(size_) != 0; }
 
 void TerminalFrontEnd::TakeNotices() {
   const unsigned notices = TakeTerminalNotices();
   if (notices == 0) return;
   const TerminalSize size = QueryTerminalSize();
   if ((notices & kNoticeResumed) || size.columns != size_.columns || size.rows != size_.rows) {
-    // After a resize or a stop the terminal's picture cannot be trusted: draw it all again.
-    screen_ = TerminalScreen{};
-    showingTooSmall_ = false;
+    TakeSize(size);
   }
-  size_ = size;
 }
 
 void TerminalFrontEnd::Present(Machine& machine) {
@@ -89,9 +90,17 @@ void TerminalFrontEnd::WaitForInput(Machine& machine) {
     ExpireInput(decoder_, NowMs(), events_);
     bool posted = false;
     for (const InputEvent& e : events_) {
-      // Without a picture, clicks and keys would act on what the user cannot see.
-      if (!Fits() && e.kind != InputEvent::Kind::kStop) continue;
-      PostEvent(machine, e);
+      if (!Fits()) {
+        // Without a picture, clicks and keys would act on what the user cannot see; the keys
+        // that the message offers to leave with are STOP.
+        const bool leaves = e.kind == InputEvent::Kind::kStop ||
+                            (e.kind == InputEvent::Kind::kKey &&
+                             (e.code == 'q' || e.code == 'Q' || e.code == kEscByte));
+        if (!leaves) continue;
+        PostEvent(machine, InputEvent{InputEvent::Kind::kStop});
+      } else {
+        PostEvent(machine, e);
+      }
       posted = true;
     }
     if (posted) return;

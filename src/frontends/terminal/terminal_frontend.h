@@ -1,5 +1,6 @@
 // The front end for a UTF-8 terminal with mouse reporting: shows the machine's text screen at the
-// terminal's top left and feeds it the terminal's keys and mouse reports.
+// terminal's top left (from row 2 in a terminal of 24 rows) and feeds it the terminal's keys and
+// mouse reports.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void TakeNotices();
+  // Takes the terminal's size: which screen rows it shows, for drawing and for mouse reports.
+  void TakeSize(TerminalSize size);
   bool Fits() const;
 
   InputDecoder decoder_;
