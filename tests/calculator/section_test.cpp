@@ -1,23 +1,24 @@
 #include <errno.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "calculator/calc_test_support.h"
 #include "calculator/calculator.h"
 #include "dos/fault.h"
+#include "support/file_test.h"
 #include "text/exit.h"
 #include "text/sjis.h"
 
 namespace pelmix {
 namespace {
 
-namespace fs = std::filesystem;
+using pelmix::testing::Exists;
+using pelmix::testing::Get;
+using pelmix::testing::MakeDir;
+using pelmix::testing::Put;
 
 // Lines joined with CR LF, as a DOS text file holds them.
 std::string Dos(const std::vector<std::string>& lines) {
@@ -26,30 +27,12 @@ std::string Dos(const std::vector<std::string>& lines) {
   return s;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
 // A current directory of its own with the menu directory MENU below it.
-class SectionFileTest : public ::testing::Test {
+class SectionFileTest : public testing::FileTest {
  protected:
   void SetUp() override {
-    oldCwd = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("pelmix-calc-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "MENU");
-    fs::current_path(dir);
-    TrapExits(true);
+    FileTest::SetUp();
+    MakeDir("MENU");
     catalogue.directory = "MENU\\";
     catalogue.count = 1;
     catalogue.highlightIndex = 1;
@@ -59,24 +42,17 @@ class SectionFileTest : public ::testing::Test {
     e.hasSection = true;
     e.isCalculator = true;
   }
-  void TearDown() override {
-    dos::SetFaultInjection(nullptr);
-    TrapExits(false);
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
-  }
 
-  fs::path Batch() const { return dir / "MENU" / "CALC.BAT"; }
-  fs::path Temp() const { return dir / "Pelmix.tmp"; }
+  static std::string Batch() { return "MENU/CALC.BAT"; }
+  static std::string Temp() { return "Pelmix.tmp"; }
   bool Read(const std::vector<std::string>& lines, bool calc = true) {
-    WriteFile(Batch(), Dos(lines));
+    Put(Batch(), Dos(lines));
     catalogue.Entry(1).isCalculator = calc;
     return ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state);
   }
   const SheetRow& Row(int i) const { return state.sheet.Row(i); }
   std::string Comment(int i) const { return state.comments.Line(i).str(); }
 
-  fs::path oldCwd, dir;
   Catalogue catalogue;
   CalculatorState state;
 };
@@ -296,8 +272,8 @@ TEST_F(SectionFileTest, RewriteReplacesTheDataSectionOnly) {
   // The batch file's own ":END" label before the header stays, and so does everything up to
   // the data section.
   std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
-  EXPECT_EQ(ReadFile(Batch()), Dos(WithData(head, {"250", "4"})));
-  EXPECT_FALSE(fs::exists(Temp()));
+  EXPECT_EQ(Get(Batch()), Dos(WithData(head, {"250", "4"})));
+  EXPECT_FALSE(Exists(Temp()));
 }
 
 TEST_F(SectionFileTest, RewriteCases) {
@@ -338,8 +314,8 @@ TEST_F(SectionFileTest, RewriteCases) {
     ASSERT_TRUE(Read(c.file)) << c.what;
     Recalculate(state.sheet);
     WriteBackValues(state, "MENU\\CALC.BAT");
-    EXPECT_EQ(ReadFile(Batch()), Dos(c.expected)) << c.what;
-    EXPECT_FALSE(fs::exists(Temp())) << c.what;
+    EXPECT_EQ(Get(Batch()), Dos(c.expected)) << c.what;
+    EXPECT_FALSE(Exists(Temp())) << c.what;
   }
 }
 
@@ -350,7 +326,7 @@ TEST_F(SectionFileTest, WideValuesSurviveTheRoundTrip) {
   const std::string wide = std::string(26, ' ') + "1234.5";
   ASSERT_EQ(Row(1).valueText, wide);
   WriteBackValues(state, "MENU\\CALC.BAT");
-  EXPECT_EQ(ReadFile(Batch()), Dos({":CALC", "A", ":FX", "A:A:F30.2:1234.5", ":DT", wide, ":END"}));
+  EXPECT_EQ(Get(Batch()), Dos({":CALC", "A", ":FX", "A:A:F30.2:1234.5", ":DT", wide, ":END"}));
   ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state));
   EXPECT_EQ(Row(1).valueText, wide);
 }
@@ -369,43 +345,38 @@ TEST_F(SectionFileTest, ClosingAgainLeavesTheFileAsTheFirstCloseLeftIt) {
     const int notes = state.comments.count;
     Recalculate(state.sheet);
     WriteBackValues(state, "MENU\\CALC.BAT");
-    const std::string first = ReadFile(Batch());
+    const std::string first = Get(Batch());
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state));
       EXPECT_EQ(state.comments.count, notes) << file.size();
       Recalculate(state.sheet);
       WriteBackValues(state, "MENU\\CALC.BAT");
-      EXPECT_EQ(ReadFile(Batch()), first) << file.size();
+      EXPECT_EQ(Get(Batch()), first) << file.size();
     }
   }
 }
 
 // Runs WriteBackValues and returns the exit code it ended with, 0 when it returned.
 int WriteBackExit(CalculatorState& state) {
-  try {
-    WriteBackValues(state, "MENU\\CALC.BAT");
-  } catch (const ProgramExit& e) {
-    return e.code;
-  }
-  return 0;
+  return testing::ExitCodeOf([&] { WriteBackValues(state, "MENU\\CALC.BAT"); });
 }
 
 TEST_F(SectionFileTest, AnExistingTempFileStopsTheRewriteBeforeAnythingChanges) {
   ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = ReadFile(Batch());
-  WriteFile(Temp(), "someone's only copy\r\n");
+  const std::string original = Get(Batch());
+  Put(Temp(), "someone's only copy\r\n");
   EXPECT_NE(WriteBackExit(state), 0);
-  EXPECT_EQ(ReadFile(Batch()), original);
-  EXPECT_EQ(ReadFile(Temp()), "someone's only copy\r\n");
+  EXPECT_EQ(Get(Batch()), original);
+  EXPECT_EQ(Get(Temp()), "someone's only copy\r\n");
 }
 
 TEST_F(SectionFileTest, ABatchFileThatCannotBeCreatedIsPutBack) {
   ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = ReadFile(Batch());
+  const std::string original = Get(Batch());
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kCreate, EACCES));
   EXPECT_EQ(WriteBackExit(state), ExitCode(DosError::kFileNotOpen));
-  EXPECT_EQ(ReadFile(Batch()), original);
-  EXPECT_FALSE(fs::exists(Temp()));
+  EXPECT_EQ(Get(Batch()), original);
+  EXPECT_FALSE(Exists(Temp()));
 }
 
 TEST_F(SectionFileTest, AFailedWriteLeavesTheOldContentInTheTempFile) {
@@ -418,22 +389,22 @@ TEST_F(SectionFileTest, AFailedWriteLeavesTheOldContentInTheTempFile) {
        {Case{"full disk", dos::FaultOp::kWrite, ENOSPC}, Case{"flush", dos::FaultOp::kSync, EIO},
         Case{"read of the old copy", dos::FaultOp::kRead, EIO}}) {
     ASSERT_TRUE(Read(kCalcFile));
-    const std::string original = ReadFile(Batch());
+    const std::string original = Get(Batch());
     dos::SetFaultInjection(dos::FailCall(c.op, c.error));
     EXPECT_NE(WriteBackExit(state), 0) << c.what;
     dos::SetFaultInjection(nullptr);
-    EXPECT_EQ(ReadFile(Temp()), original) << c.what;
-    fs::remove(Temp());
+    EXPECT_EQ(Get(Temp()), original) << c.what;
+    std::remove(Temp().c_str());
   }
 }
 
 TEST_F(SectionFileTest, ARefusedRenameLeavesTheBatchFileAsItWas) {
   ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = ReadFile(Batch());
+  const std::string original = Get(Batch());
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRename, EXDEV));
   EXPECT_NE(WriteBackExit(state), 0);
-  EXPECT_EQ(ReadFile(Batch()), original);
-  EXPECT_FALSE(fs::exists(Temp()));
+  EXPECT_EQ(Get(Batch()), original);
+  EXPECT_FALSE(Exists(Temp()));
 }
 
 // --- The whole round: open, work, close, write back ---
@@ -442,7 +413,7 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   Machine m;
   ConsoleStartup(m);
   LaunchOptions options;
-  WriteFile(Batch(), Dos(kCalcFile));
+  Put(Batch(), Dos(kCalcFile));
   testing::Observer typing(
       {{testing::KeyEvent('5')}, {testing::KeyEvent(0x0D)}, {testing::KeyEvent(0x1B)}});
   m.frontEnd = &typing;
@@ -451,13 +422,13 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   EXPECT_TRUE(typing.Exhausted());
   EXPECT_EQ(catalogue.highlightIndex, 0);
   std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
-  EXPECT_EQ(ReadFile(Batch()), Dos(WithData(head, {"5", "3"})));
+  EXPECT_EQ(Get(Batch()), Dos(WithData(head, {"5", "3"})));
   // The screen showed T = 5 * 3 at its place before ESC.
   EXPECT_EQ(testing::RowBytes(typing.seen.back(), 4, 23, 24), "15");
 
   // A note is shown and closed, never written.
   const std::string note = Dos({"@echo off", ":COMENT", "a note", ":END"});
-  WriteFile(Batch(), note);
+  Put(Batch(), note);
   catalogue.Entry(1).isCalculator = false;
   catalogue.highlightIndex = 1;
   testing::Observer clicking({{testing::RightButton(true), testing::RightButton(false)}});
@@ -465,10 +436,10 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   OpenSectionWindow(m, options, catalogue, state);
   m.frontEnd = nullptr;
   EXPECT_EQ(catalogue.highlightIndex, 0);
-  EXPECT_EQ(ReadFile(Batch()), note);
+  EXPECT_EQ(Get(Batch()), note);
 
   // No window: the highlight stays.
-  WriteFile(Batch(), Dos({"@echo off", "#jw"}));
+  Put(Batch(), Dos({"@echo off", "#jw"}));
   catalogue.highlightIndex = 1;
   OpenSectionWindow(m, options, catalogue, state);
   EXPECT_EQ(catalogue.highlightIndex, 1);

@@ -16,6 +16,8 @@ namespace pelmix {
 namespace {
 
 using pelmix::testing::ExitCodeOf;
+using pelmix::testing::MakeDir;
+using pelmix::testing::Put;
 
 const std::string kMenuBody = "rem\r\n#jw\r\n";
 

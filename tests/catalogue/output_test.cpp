@@ -13,7 +13,11 @@
 namespace pelmix {
 namespace {
 
+using pelmix::testing::Exists;
 using pelmix::testing::ExitCodeOf;
+using pelmix::testing::Get;
+using pelmix::testing::MakeDir;
+using pelmix::testing::Put;
 
 class OutputTest : public pelmix::testing::FileTest {
  protected:

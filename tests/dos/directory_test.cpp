@@ -15,7 +15,11 @@
 namespace pelmix::dos {
 namespace {
 
+using pelmix::testing::Exists;
 using pelmix::testing::ExitCodeOf;
+using pelmix::testing::Get;
+using pelmix::testing::MakeDir;
+using pelmix::testing::Put;
 
 class DirectoryTest : public pelmix::testing::FileTest {
  protected:

@@ -25,6 +25,7 @@ namespace {
 using pelmix::testing::ExitCodeOf;
 using pelmix::testing::ExitOf;
 using pelmix::testing::ExitTrap;
+using pelmix::testing::Get;
 
 std::string ParseError(const std::string& source) {
   Script s;

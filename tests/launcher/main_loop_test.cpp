@@ -1,36 +1,22 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "launcher/pelmix.h"
 #include "menu/driver.h"
+#include "support/temp_dir.h"
 
 namespace pelmix {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ClickCell;
+using testing::Get;
 using testing::kLeft;
 using testing::kRight;
+using testing::Put;
 using testing::StepFrontEnd;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::string RowText(const Machine& m, int row) {
   std::string s;
@@ -46,27 +32,16 @@ std::string RowText(const Machine& m, int row) {
 //   START\SUB\  "Second level": B.BAT
 // With the pointer at (320, 200) the start directory's window has its title in row 12 and its
 // entries in rows 13 and 14; the second level's has its title in row 13 and B.BAT in row 14.
-struct MainLoopTest : ::testing::Test {
-  fs::path old, dir;
+struct MainLoopTest : testing::TempDirTest {
   Machine m;
 
   void SetUp() override {
-    old = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("pelmix-main-loop-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    WriteFile(dir / "START" / "pelmix.txt", "Top level\r\n");
-    WriteFile(dir / "START" / "A.BAT", "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
-    WriteFile(dir / "START" / "SUB" / "pelmix.txt", "Second level\r\n");
-    WriteFile(dir / "START" / "SUB" / "B.BAT", "rem Batch B\r\nrem #jw\r\necho b\r\n");
+    TempDirTest::SetUp();
+    Put("START/pelmix.txt", "Top level\r\n");
+    Put("START/A.BAT", "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
+    Put("START/SUB/pelmix.txt", "Second level\r\n");
+    Put("START/SUB/B.BAT", "rem Batch B\r\nrem #jw\r\necho b\r\n");
     ConsoleStartup(m);
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
   }
 
   int Run(std::vector<const char*> args, std::vector<StepFrontEnd::Step> steps) {
@@ -104,10 +79,10 @@ TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
   EXPECT_NE(titles[0].find("Top level"), std::string::npos) << titles[0];
   EXPECT_NE(titles[1].find("Second level"), std::string::npos) << titles[1];
   EXPECT_NE(titles[2].find("Top level"), std::string::npos) << titles[2];
-  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"),
+  EXPECT_EQ(Get("jw_pro.bat"),
             "@echo off\r\nset path=START\\SUB;%PATH%\r\nset awkpath=START\\SUB;%awkpath%\r\n"
             "rem Batch B\r\nrem #jw\r\necho b\r\n");
-  EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
+  EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
   EXPECT_EQ(m.screen.attr.colour, 15);
   EXPECT_FALSE(m.screen.cursorShown);
 }
@@ -116,16 +91,16 @@ TEST_F(MainLoopTest, TitleLineOfTheStartDirectoryStaysPut) {
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"},
                 {Click(kLeft, 30, 12), Click(kLeft, 30, 14)}),  // title: nothing; then A.BAT
             0);
-  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"),
+  EXPECT_EQ(Get("jw_pro.bat"),
             "@echo off\r\nset path=START;%PATH%\r\nset awkpath=START;%awkpath%\r\n"
             "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
 }
 
 TEST_F(MainLoopTest, LeavingWithoutAChoiceKeepsAnEarlierOutputBatch) {
-  WriteFile(dir / "jw_pro.bat", "earlier\r\n");
+  Put("jw_pro.bat", "earlier\r\n");
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kRight, 1, 1)}), 0);
-  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "earlier\r\n");
-  EXPECT_EQ(ReadFile(dir / "jwc_temp.txt"), "h/jw_pro.bat\r\n");
+  EXPECT_EQ(Get("jw_pro.bat"), "earlier\r\n");
+  EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
   EXPECT_EQ(m.screen.attr.colour, 15);
 }
 
@@ -134,12 +109,12 @@ TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) 
   // /q stands after the start directory and still wins over MouseInit's detection.
   EXPECT_EQ(Run({"START\\", "/q", "/x320", "/y200", "/v"}, {Click(kLeft, 30, 14)}), 0);
   EXPECT_FALSE(m.mouse.perButtonDriver);
-  EXPECT_EQ(ReadFile(dir / "jw_pro.bat"), "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
+  EXPECT_EQ(Get("jw_pro.bat"), "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
 
   m.dosMajorVersion = 3;
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
   EXPECT_TRUE(m.mouse.perButtonDriver);
-  EXPECT_EQ(ReadFile(dir / "jw_pro.bat").substr(0, 10), "echo off\r\n");
+  EXPECT_EQ(Get("jw_pro.bat").substr(0, 10), "echo off\r\n");
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "driver.h"
 #include "menu/menu.h"
 #include "screen.h"
+#include "support/temp_dir.h"
 
 namespace pelmix {
 namespace {
@@ -18,6 +17,7 @@ using testing::ClickCell;
 using testing::kLeft;
 using testing::kRight;
 using testing::MoveTo;
+using testing::Put;
 using testing::RowBytes;
 using testing::StepFrontEnd;
 
@@ -308,22 +308,14 @@ TEST_F(MenuFixture, KeysAreLeftForOthers) {
 
 // Entry 4 carries a note, read from the batch file in a fresh current directory.
 struct SectionFixture : MenuFixture {
-  std::filesystem::path old, dir;
+  std::optional<testing::ScopedTempDir> dir;
   void SetUp() override {
     MenuFixture::SetUp();
-    old = std::filesystem::current_path();
-    dir = std::filesystem::temp_directory_path() /
-          ("pelmix-menu-section-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "SEC");
-    std::ofstream(dir / "SEC" / "E.BAT", std::ios::binary)
-        << "rem Note\r\nrem #jw\r\n:COMENT\r\n the note line\r\n:END\r\n";
-    std::filesystem::current_path(dir);
+    dir.emplace();
+    Put("SEC/E.BAT", "rem Note\r\nrem #jw\r\n:COMENT\r\n the note line\r\n:END\r\n");
     catalogue.directory = "SEC\\";
   }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { dir.reset(); }
   static bool NoteShown(const Machine& m) {
     for (int row = 1; row <= 25; ++row) {
       if (RowBytes(m, row, 1, 80).find("the note line") != std::string::npos) return true;
@@ -379,15 +371,13 @@ TEST_F(SectionFixture, BothButtonsOnANoteShowItAndThenEndWithTheTitleLine) {
 TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
   // A start directory of 72 bytes: its child's child would be 81 bytes, and the cut path is
   // the child itself.
-  std::string base;
-  std::filesystem::path host = dir;
+  std::string base, host;
   for (int i = 0; i < 8; ++i) {
     base += "DDDDDDDD\\";
-    host /= "DDDDDDDD";
+    host += "DDDDDDDD/";
   }
-  std::filesystem::create_directories(host / "AAAAAA" / "X");
-  std::ofstream(host / "AAAAAA" / "pelmix.txt", std::ios::binary) << "Cut\r\n";
-  std::ofstream(host / "AAAAAA" / "X" / "pelmix.txt", std::ios::binary) << "Uncut\r\n";
+  Put(host + "AAAAAA/pelmix.txt", "Cut\r\n");
+  Put(host + "AAAAAA/X/pelmix.txt", "Uncut\r\n");
   paths.basePath = base;
   paths.subPath = "AAAAAA\\X\\Y\\";
   paths.parentPath = "AAAAAA\\X\\";
