@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "support/screen_bytes.h"
+#include "support/screen.h"
 
 namespace pelmix::testing {
 

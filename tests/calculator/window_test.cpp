@@ -13,6 +13,7 @@ using testing::KeyEvent;
 using testing::Observer;
 using testing::RightButton;
 using testing::RowBytes;
+using testing::RowText;
 
 const std::vector<InputEvent> kRightClick = {RightButton(true), RightButton(false)};
 
@@ -83,15 +84,10 @@ TEST_F(SectionWindowTest, DrawsFrameTitleAndLinesInTheirColours) {
   EXPECT_EQ(s.screen.windowTop, 2);
   EXPECT_EQ(s.screen.windowRight, 28);
   EXPECT_EQ(s.screen.windowBottom, 5);
-  EXPECT_EQ(RowBytes(s, 2, 16, 28), "\x86\x4F\x81\x73 Note \x81\x74\x86\x53 ");
-  EXPECT_EQ(RowBytes(s, 3, 16, 28),
-            "\x86\x45"
-            "abc       \x86\x45 ");
-  EXPECT_EQ(RowBytes(s, 4, 16, 28),
-            "\x86\x45"
-            "de        \x86\x45 ");
-  EXPECT_EQ(RowBytes(s, 5, 16, 28),
-            "\x86\x57\x86\x43\x86\x43\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
+  EXPECT_EQ(RowText(s, 2, 16, 28), "┌《 Note 》┐ ");
+  EXPECT_EQ(RowText(s, 3, 16, 28), "│abc       │ ");
+  EXPECT_EQ(RowText(s, 4, 16, 28), "│de        │ ");
+  EXPECT_EQ(RowText(s, 5, 16, 28), "└────[R:閉]┘ ");
   EXPECT_EQ(CellAt(s, 16, 3).attr.colour, 5);   // frame
   EXPECT_EQ(CellAt(s, 17, 3).attr.colour, 14);  // note text
   EXPECT_EQ(CellAt(s, 27, 3).attr.colour, 5);
@@ -112,8 +108,8 @@ TEST_F(SectionWindowTest, OpensBelowTheCursorRowWithinTheScreen) {
   const Machine& s = Seen(0);
   EXPECT_EQ(s.screen.windowTop, 18);
   EXPECT_EQ(s.screen.windowBottom, 24);
-  EXPECT_EQ(RowBytes(s, 18, 16, 16), "\x86\x4F");
-  EXPECT_EQ(RowBytes(s, 24, 16, 16), "\x86\x57");
+  EXPECT_EQ(RowText(s, 18, 16, 16), "┌");
+  EXPECT_EQ(RowText(s, 24, 16, 16), "└");
   EXPECT_EQ(RowBytes(s, 17, 16, 16), " ");
   EXPECT_EQ(RowBytes(s, 25, 16, 16), " ");
 }
@@ -126,8 +122,8 @@ TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
   EXPECT_EQ(s.screen.windowBottom, 3);
   // The narrowest window still holds its bottom line: W = 8.
   EXPECT_EQ(s.screen.windowRight, 16 + 8 + 2);
-  EXPECT_EQ(RowBytes(s, 3, 16, 26), "\x86\x57\x86\x43\x86\x43[R:\x95\xC2]\x86\x5B ");
-  EXPECT_EQ(RowBytes(s, 2, 16, 26), "\x86\x4F\x81\x73  \x81\x74\x86\x43\x86\x43\x86\x53 ");
+  EXPECT_EQ(RowText(s, 3, 16, 26), "└──[R:閉]┘ ");
+  EXPECT_EQ(RowText(s, 2, 16, 26), "┌《  》──┐ ");
 }
 
 TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
@@ -158,12 +154,10 @@ TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   AddRow("B", "B", "7", true);
   Run({kRightClick});
   const Machine& s = Seen(0);
-  EXPECT_EQ(RowBytes(s, 3, 16, 20),
-            "\x86\x45"
-            "7  s");
+  EXPECT_EQ(RowText(s, 3, 16, 20), "│7  s");
   EXPECT_EQ(CellAt(s, 17, 4).attr.colour, 5);
   // A calculator window is at least 16 cells wide: the label stands beside "[R:閉]".
-  EXPECT_EQ(RowBytes(s, 4, 16, 34), "\x86\x57<Tallivox>[R:\x95\xC2]\x86\x5B ");
+  EXPECT_EQ(RowText(s, 4, 16, 34), "└<Tallivox>[R:閉]┘ ");
 }
 
 TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
@@ -177,12 +171,8 @@ TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
   Run({kRightClick});
   const Machine& s = Seen(0);
   // W = 16, a calculator's least width; window columns 16 .. 34, rows 2 .. 5.
-  std::string top = "\x86\x4F\x81\x73 T  U \x81\x74";
-  for (int i = 0; i < 6; ++i) top += "\x86\x43";
-  EXPECT_EQ(RowBytes(s, 2, 16, 36), top + "\x86\x53   ");
-  EXPECT_EQ(RowBytes(s, 3, 16, 36),
-            "\x86\x45"
-            "ab 42   cd      \x86\x45   ");
+  EXPECT_EQ(RowText(s, 2, 16, 36), "┌《 T  U 》──────┐   ");
+  EXPECT_EQ(RowText(s, 3, 16, 36), "│ab 42   cd      │   ");
   EXPECT_EQ(RowBytes(s, 4, 16, 36),
             "\x86\x45\x88\x0D"
             "ef            \x86\x45   ");
@@ -225,7 +215,7 @@ TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
   PostEvent(m, RightButton(true));
   Run({{RightButton(false)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
-  EXPECT_EQ(RowBytes(Seen(1), 2, 16, 16), "\x86\x4F");
+  EXPECT_EQ(RowText(Seen(1), 2, 16, 16), "┌");
 }
 
 TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {

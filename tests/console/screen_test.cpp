@@ -1,11 +1,12 @@
 // The text screen: windows, the cursor, writing with wrapping and two-cell characters,
 // attributes, STOP, and the text-memory word.
+#include "support/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/console.h"
-#include "console/glyphs.h"
 #include "support/exits.h"
 #include "text/exit.h"
 
@@ -14,13 +15,7 @@ namespace {
 
 using pelmix::testing::ExitCodeOf;
 using pelmix::testing::ExitTrap;
-
-// The glyphs of columns first..last of a row (absolute), blanks kept.
-std::string RowText(const Machine& m, int row, int first = 1, int last = kScreenColumns) {
-  std::string s;
-  for (int c = first; c <= last; ++c) s += CellGlyph(CellAt(m, c, row));
-  return s;
-}
+using pelmix::testing::RowText;
 
 struct WriteCase {
   const char* name;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "launcher/pelmix.h"
 #include "menu/driver.h"
+#include "support/screen.h"
 #include "support/temp_dir.h"
 
 namespace pelmix {
@@ -16,16 +17,8 @@ using testing::Get;
 using testing::kLeft;
 using testing::kRight;
 using testing::Put;
+using testing::RowText;
 using testing::StepFrontEnd;
-
-std::string RowText(const Machine& m, int row) {
-  std::string s;
-  for (int c = 1; c <= 80; ++c) {
-    const Cell& cell = CellAt(m, c, row);
-    if (cell.kind == CellKind::kSingle) s.push_back(static_cast<char>(cell.lead));
-  }
-  return s;
-}
 
 // A tree of two levels in a fresh current directory:
 //   START\   "Top level": SUB\ and A.BAT

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "screen.h"
+#include "support/screen.h"
 
 namespace pelmix {
 namespace {
 
 using testing::RowBytes;
+using testing::RowText;
 
 const std::string kHorizontal = "\x86\x43";
 
@@ -92,13 +93,12 @@ TEST_F(DrawFixture, WindowLinesAreTheExactByteSequences) {
 
 TEST_F(DrawFixture, EmptyTitleAndEmptyCatalogue) {
   DrawWindow(view);
-  EXPECT_EQ(RowBytes(m, T(), L(), L() + 34), "\x86\x4F" + Repeat(kHorizontal, 15) +
-                                                 "\x86\x98\x86\x99" + Repeat(kHorizontal, 15) +
-                                                 "\x86\x53 ");
+  EXPECT_EQ(RowText(m, T(), L(), L() + 34),
+            "┌" + Repeat("─", 15) + "《》" + Repeat("─", 15) + "┐ ");
   EXPECT_EQ(CellAt(m, L() + 16, T()).trail, 0x98);
   EXPECT_EQ(CellAt(m, L() + 17, T()).trail, 0x99);
   // The bottom line follows the top line directly.
-  EXPECT_EQ(RowBytes(m, T() + 1, L(), L()), "\x86\x57");
+  EXPECT_EQ(RowText(m, T() + 1, L(), L()), "└");
   EXPECT_EQ(RowBytes(m, T() + 2, 1, 80), std::string(80, ' '));
 }
 
@@ -121,13 +121,13 @@ TEST_F(DrawFixture, TitleCutInsideACharacterKeepsItsClosingMark) {
   DrawTopLine(view, title, 3, false);
   EXPECT_EQ(CellAt(m, L() + 32, T()).kind, CellKind::kNarrowPair);
   EXPECT_EQ(CellAt(m, L() + 32, T()).trail, 0x99);
-  EXPECT_EQ(RowBytes(m, T(), L() + 33, L() + 34), "\x86\x53 ");
+  EXPECT_EQ(RowText(m, T(), L() + 33, L() + 34), "┐ ");
 }
 
 TEST_F(DrawFixture, DescriptionCutInsideACharacterIsFollowedByTheFrame) {
   Add(Batch(std::string(31, 'd') + "\x88"));
   DrawWindow(view);
-  EXPECT_EQ(RowBytes(m, T() + 1, L() + 33, L() + 34), "\x86\x45 ");
+  EXPECT_EQ(RowText(m, T() + 1, L() + 33, L() + 34), "│ ");
   EXPECT_EQ(RowBytes(m, T() + 1, L() + 1, L() + 31), std::string(31, 'd'));
 }
 
@@ -141,7 +141,7 @@ TEST_F(DrawFixture, CursorMovingBytesStayInsideTheirLine) {
             "\x86\x45"
             "ab cd    ef\x88\x0D" +
                 std::string(19, 'g') + "\x86\x45 ");
-  EXPECT_EQ(RowBytes(m, T(), L() + 12, L() + 20), "\x86\x43\x86\x98T   U\x86\x99\x86\x43");
+  EXPECT_EQ(RowText(m, T(), L() + 12, L() + 20), "─《T   U》─");
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowBytes(m, row, 1, L() - 1), std::string(static_cast<std::size_t>(L() - 1), ' '))
         << row;
@@ -201,7 +201,7 @@ TEST_F(DrawFixture, LinesBelowTheConsoleAreLeftOut) {
   for (int i = 1; i <= 22; ++i) Add(Batch("entry " + std::to_string(i)));
   DrawWindow(view);
   EXPECT_EQ(RowBytes(m, 1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(RowBytes(m, 24, L(), L() + 34), "\x86\x45" + Padded("entry 22") + "\x86\x45 ");
+  EXPECT_EQ(RowText(m, 24, L(), L() + 34), "│" + Padded("entry 22") + "│ ");
   for (int row = 2; row <= 24; ++row) {
     EXPECT_EQ(RowBytes(m, row, 1, L() - 1), std::string(L() - 1, ' ')) << row;
     EXPECT_EQ(RowBytes(m, row, L() + 35, 80), std::string(80 - L() - 34, ' ')) << row;

@@ -6,7 +6,7 @@
 
 #include "driver.h"
 #include "menu/menu.h"
-#include "screen.h"
+#include "support/screen.h"
 #include "support/temp_dir.h"
 
 namespace pelmix {
@@ -19,6 +19,7 @@ using testing::kRight;
 using testing::MoveTo;
 using testing::Put;
 using testing::RowBytes;
+using testing::RowText;
 using testing::StepFrontEnd;
 
 // ---- placement ----------------------------------------------------------------------------
@@ -188,14 +189,13 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
     return rows;
   };
   const CellAttr entry{15, false, false, false}, highlight{2, false, true, false};
-  const std::string h = "\x86\x43";
   // Opened with the pointer in row 2: the window is moved down to it, and its title line is
   // under the pointer but not highlighted.
   MouseSetPosition(m, 320, 24);
   Run({
       [&](Machine& machine) {
         EXPECT_EQ(state.window.top, 2);
-        EXPECT_EQ(RowBytes(machine, 2, 35, 46), h + "\x86\x98NOWHERE\\\x86\x99" + h);
+        EXPECT_EQ(RowText(machine, 2, 35, 46), "─《NOWHERE\\》─");
         EXPECT_EQ(CellAt(machine, 40, 2).attr, (CellAttr{3, false, false, false}));
         before = machine.screen.cells;
         topLine = RowBytes(machine, 2, 1, 80);
@@ -218,7 +218,7 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
       },
       [&](Machine& machine) {
         EXPECT_EQ(changedRows(machine), (std::vector<int>{2, 4}));
-        EXPECT_EQ(RowBytes(machine, 2, 33, 47), h + "\x86\x98NOWHERE\\UP\\\x86\x99" + h);
+        EXPECT_EQ(RowText(machine, 2, 33, 47), "─《NOWHERE\\UP\\》─");
         EXPECT_EQ(CellAt(machine, 34, 2).attr, highlight);
         EXPECT_EQ(CellAt(machine, 46, 2).attr, highlight);
         EXPECT_EQ(CellAt(machine, 33, 2).attr.colour, 3);
@@ -259,12 +259,12 @@ TEST_F(MenuFixture, WindowStaysUntilBothButtonsAreUp) {
                  },
                  [&](Machine& machine) {
                    // Chosen, but still open: the window and the cleared graphics remain.
-                   EXPECT_EQ(RowBytes(machine, 8, 24, 24), "\x86\x4F");
+                   EXPECT_EQ(RowText(machine, 8, 24, 24), "┌");
                    EXPECT_EQ(PlaneByte(machine, Plane::kRed, 80 * 150 + 30), 0);
                    Button(machine, kLeft, false);
                  },
                  [&](Machine& machine) {
-                   EXPECT_EQ(RowBytes(machine, 8, 24, 24), "\x86\x4F");
+                   EXPECT_EQ(RowText(machine, 8, 24, 24), "┌");
                    Button(machine, kRight, false);
                  }}),
             6);
@@ -340,7 +340,7 @@ TEST_F(SectionFixture, RightClickOpensTheNoteThenTheMenuGoesOn) {
                    // The menu is whole again, and the entry under the pointer is highlighted
                    // anew.
                    EXPECT_FALSE(NoteShown(machine));
-                   EXPECT_EQ(RowBytes(machine, 19, 24, 24), "\x86\x57");
+                   EXPECT_EQ(RowText(machine, 19, 24, 24), "└");
                    EXPECT_EQ(CellAt(machine, 30, EntryRow(4)).attr, highlight);
                    EXPECT_EQ(CellAt(machine, 30, EntryRow(3)).attr.colour, 15);
                    ClickCell(machine, kLeft, 30, EntryRow(2));
@@ -383,11 +383,8 @@ TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
   paths.parentPath = "AAAAAA\\X\\";
   EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 320, 16 * 7 + 8); },  // the title line
                  [](Machine& machine) {
-                   const std::string title = RowBytes(machine, 8, 24, 57);
-                   EXPECT_NE(title.find("\x86\x98"
-                                        "Cut\x86\x99"),
-                             std::string::npos)
-                       << title;
+                   const std::string title = RowText(machine, 8, 24, 57);
+                   EXPECT_NE(title.find("《Cut》"), std::string::npos) << title;
                    ClickCell(machine, kLeft, 70, 3);
                  }}),
             -1);

@@ -1,9 +1,11 @@
-// Reading the machine's text screen back as the bytes that were written, for tests.
+// Reading the machine's text screen back, for tests: as the bytes that were written, or as the
+// UTF-8 text that a front end shows, so that an assertion reads "┌《Note》┐".
 #pragma once
 
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 
 namespace pelmix::testing {
 
@@ -26,6 +28,14 @@ inline std::string RowBytes(const Machine& m, int row, int first, int last) {
         break;
     }
   }
+  return s;
+}
+
+// The glyphs of columns first to last of one row as UTF-8, blanks kept: a two-cell character
+// shows once, at its left half.
+inline std::string RowText(const Machine& m, int row, int first = 1, int last = kScreenColumns) {
+  std::string s;
+  for (int c = first; c <= last; ++c) s += CellGlyph(CellAt(m, c, row));
   return s;
 }
 
