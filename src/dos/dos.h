@@ -131,6 +131,17 @@ std::string HostPath(std::string_view dosPath);
 // Both paths name one existing file (the same host file, whatever the names).
 bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
+// What a DOS path names on the host, symbolic links followed: a directory, something else,
+// nothing, or something the program may not look into.
+enum class PathKind : std::uint8_t { kDirectory, kOther, kMissing, kDenied };
+PathKind KindOfPath(std::string_view dosPath);
+
+// The DOS path of an existing host directory given by its host path: relative to the current
+// directory when it lies inside it (empty for the current directory itself), else from the root
+// ("\" first); each directory by its DOS name, followed by "\". False when hostPath names no
+// directory, or a directory on the way has no DOS name.
+bool DosPathOfHostDirectory(std::string_view hostPath, std::string& dosPath);
+
 // The DOS error of a host errno; fallback for errnos without a DOS counterpart.
 DosError DosErrorOf(int err, DosError fallback);
 

@@ -1,7 +1,10 @@
 // DOS paths on the host: drives, separators, and components matched by DOS name.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "dos/dos.h"
 #include "dos/host.h"
@@ -111,6 +114,51 @@ bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
   if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
     return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+PathKind KindOfPath(std::string_view dosPath) {
+  std::string host = HostPath(dosPath);
+  struct stat st;
+  if (host.empty()) return PathKind::kMissing;
+  // "FILE/" would be no such file: the final separator only asks for a directory.
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (stat(host.c_str(), &st) != 0) return errno == EACCES ? PathKind::kDenied : PathKind::kMissing;
+  return S_ISDIR(st.st_mode) ? PathKind::kDirectory : PathKind::kOther;
+}
+
+bool DosPathOfHostDirectory(std::string_view hostPath, std::string& dosPath) {
+  const std::string given(hostPath);
+  char resolved[PATH_MAX], current[PATH_MAX];
+  struct stat st;
+  if (given.find('\0') != std::string::npos || realpath(given.c_str(), resolved) == nullptr ||
+      stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode) || realpath(".", current) == nullptr) {
+    return false;
+  }
+  std::string_view target = resolved, cwd = current;
+  std::string dir;
+  dosPath.clear();
+  if (cwd == "/" || target == cwd ||
+      (target.substr(0, cwd.size()) == cwd && target.size() > cwd.size() &&
+       target[cwd.size()] == '/')) {
+    target.remove_prefix(cwd == "/" ? 1 : std::min(target.size(), cwd.size() + 1));
+  } else {
+    target.remove_prefix(1);
+    dir = "/";
+    dosPath = "\\";
+  }
+  while (!target.empty()) {
+    const std::size_t slash = std::min(target.find('/'), target.size());
+    const std::string_view name = target.substr(0, slash);
+    target.remove_prefix(std::min(target.size(), slash + 1));
+    const std::string* dos = nullptr;
+    for (const NameEntry& e : ReadNameTable(dir)) {
+      if (e.host == name) dos = &e.dos;
+    }
+    if (dos == nullptr || dos->empty()) return false;
+    dosPath += *dos + "\\";
+    dir = Join(dir, std::string(name));
+  }
+  return true;
 }
 
 }  // namespace pelmix::dos

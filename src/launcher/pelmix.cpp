@@ -1,15 +1,30 @@
 #include "launcher/pelmix.h"
 
+#include <string>
+#include <vector>
+
 #include "calculator/calculator.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/options.h"
 #include "catalogue/paths.h"
 #include "launcher/command_line.h"
+#include "launcher/start_directory.h"
 #include "menu/menu.h"
+#include "text/exit.h"
 
 namespace pelmix {
 
 int RunPelmix(Machine& machine, int argCount, const char* const* args) {
+  std::vector<std::string> prepared;
+  for (int i = 0; i < argCount && args != nullptr; ++i)
+    prepared.emplace_back(args[i] ? args[i] : "");
+  std::string error;
+  if (!PrepareStartDirectory(prepared, error)) ExitProgram(kCommandLineExit, "pelmix: " + error);
+  std::vector<const char*> arguments;
+  for (const std::string& a : prepared) arguments.push_back(a.c_str());
+  argCount = static_cast<int>(arguments.size());
+  args = arguments.data();
+
   ConsoleStartup(machine);
   LaunchOptions options;
   SetCursorMode(machine, 2);

@@ -378,7 +378,8 @@ TEST_F(ScriptRun, ProgramExitCodes) {
        "pelmix-script: absent.txt: No such file or directory\n"},
       {"--host bad-host.txt script.txt", kExitScriptError,
        "pelmix-script: bad-host.txt:2: a host file holds set-up commands only\n"},
-      {"-- script.txt --host", kExitScriptExhausted, nullptr},  // a DOS argument after "--"
+      // After "--", "--host" is the DOS command line's: a start directory that is not there.
+      {"-- script.txt --host", 2, "pelmix: --host\\: no such directory\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "launcher/pelmix.h"
 #include "menu/driver.h"
+#include "support/exits.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
 
@@ -108,6 +111,27 @@ TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) 
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
   EXPECT_TRUE(m.mouse.perButtonDriver);
   EXPECT_EQ(Get("jw_pro.bat").substr(0, 10), "echo off\r\n");
+}
+
+// The start directory is made ready first: given as a host path it is listed under its DOS
+// path, which jw_pro.bat carries; one that does not exist ends the program before anything is
+// drawn or written.
+TEST_F(MainLoopTest, StartDirectoryAsAHostPathAndOneThatDoesNotExist) {
+  const std::string host = dir_ + "/START/SUB";
+  EXPECT_EQ(Run({host.c_str(), "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
+  const std::string header = "@echo off\r\nset path=START\\SUB;%PATH%\r\n";
+  EXPECT_EQ(Get("jw_pro.bat").substr(0, header.size()), header);
+  ASSERT_EQ(std::remove("jw_pro.bat"), 0);
+  ASSERT_EQ(std::remove("jwc_temp.txt"), 0);
+
+  testing::ExitTrap trap;
+  const std::optional<ProgramExit> exit = testing::ExitOf([&] { Run({"START\\NOSUCH"}, {}); });
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 2);
+  EXPECT_EQ(exit->message, "pelmix: START\\NOSUCH\\: no such directory");
+  EXPECT_FALSE(testing::Exists("jw_pro.bat"));
+  EXPECT_FALSE(testing::Exists("jwc_temp.txt"));
+  EXPECT_EQ(RowText(m, 12), std::string(80, ' '));
 }
 
 }  // namespace

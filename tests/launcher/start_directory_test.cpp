@@ -1,0 +1,107 @@
+#include "launcher/start_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+#include "support/temp_dir.h"
+
+namespace pelmix {
+namespace {
+
+// A tree in the current directory: MENU\ with TOOLS\, 表\ (a Shift-JIS name whose second byte
+// is "\"), "long directory"\ and the file README.BAT.
+class StartDirectoryTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    testing::MakeDir("MENU/TOOLS");
+    testing::MakeDir("MENU/表");
+    testing::MakeDir("MENU/long directory");
+    testing::Put("MENU/README.BAT", "rem\r\n");
+  }
+  // The first argument after preparing, or "error: " and the message.
+  static std::string Prepared(const std::string& first) {
+    std::vector<std::string> args = {first, "/x100"};
+    std::string error;
+    if (!PrepareStartDirectory(args, error)) return "error: " + error;
+    EXPECT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[1], "/x100");
+    // A second preparation changes nothing more.
+    std::vector<std::string> again = args;
+    EXPECT_TRUE(PrepareStartDirectory(again, error)) << error;
+    EXPECT_EQ(again, args);
+    return args[0];
+  }
+};
+
+TEST_F(StartDirectoryTest, DosPathsKeepTheirFormAndGainAFinalBackslash) {
+  const struct {
+    std::string given, taken;
+  } cases[] = {
+      {"MENU\\", "MENU\\"},
+      {"MENU", "MENU\\"},
+      {"menu\\tools", "menu\\tools\\"},
+      {"MENU\\\x95\x5C", "MENU\\\x95\x5C\\"},  // 表 ends in the byte of "\", not in a "\"
+      {"", ""},
+      {"C:", "C:"},
+      {"MENU\\NOSUCH\\", "error: MENU\\NOSUCH\\: no such directory"},
+      {"MENU\\NOSUCH", "error: MENU\\NOSUCH\\: no such directory"},
+      {"MENU\\README.BAT", "error: MENU\\README.BAT\\: not a directory"},
+      {"MENU\\README.BAT\\SUB\\", "error: MENU\\README.BAT\\SUB\\: no such directory"},
+      {"MENU\\\x1b[2J", "error: MENU\\?[2J\\: no such directory"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
+}
+
+TEST_F(StartDirectoryTest, HostPathsBecomeTheDosPathsTheyStandFor) {
+  const struct {
+    std::string given, taken;
+  } cases[] = {
+      {"MENU/", "MENU\\"},
+      {"MENU/TOOLS", "MENU\\TOOLS\\"},
+      {"./MENU//TOOLS/../TOOLS/", "MENU\\TOOLS\\"},
+      {dir_ + "/MENU/TOOLS/", "MENU\\TOOLS\\"},
+      {dir_ + "/MENU/表/", "MENU\\\x95\x5C\\"},
+      {"MENU/long directory/", "MENU\\LONGDI~1\\"},
+      {dir_, ""},  // the current directory itself
+      {"/", "\\"},
+      // Arguments with "/" that name no directory are switches, or nothing, as ever.
+      {"/x320", "/x320"},
+      {"/V", "/V"},
+      {"MENU/NOSUCH/", "MENU/NOSUCH/"},
+      {"MENU/README.BAT", "MENU/README.BAT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
+}
+
+TEST_F(StartDirectoryTest, HostPathOutsideTheCurrentDirectoryStartsAtTheRoot) {
+  ASSERT_EQ(chdir("MENU/TOOLS"), 0);
+  for (const std::string& given :
+       {dir_ + "/MENU/long directory", std::string("../long directory")}) {
+    const std::string taken = Prepared(given);
+    ASSERT_GE(taken.size(), 2u);
+    EXPECT_EQ(taken.front(), '\\');
+    EXPECT_EQ(taken.back(), '\\');
+    struct stat a, b;
+    ASSERT_EQ(stat(dos::HostPath(taken).c_str(), &a), 0) << taken;
+    ASSERT_EQ(stat((dir_ + "/MENU/long directory").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino) << taken;
+  }
+}
+
+TEST_F(StartDirectoryTest, HostPathTooLongForADosPathIsAnError) {
+  std::string deep, eightLevels;
+  for (int i = 0; i < 9; ++i) deep += "ABCDEFGH/";  // 81 bytes as a DOS path
+  for (int i = 0; i < 8; ++i) eightLevels += "ABCDEFGH\\";
+  testing::MakeDir(deep);
+  EXPECT_EQ(Prepared(deep), "error: " + deep + ": too long as a DOS path (81 bytes, at most 79)");
+  EXPECT_EQ(Prepared(deep.substr(0, 8 * 9)), eightLevels);
+}
+
+}  // namespace
+}  // namespace pelmix
