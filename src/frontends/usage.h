@@ -10,9 +10,11 @@ namespace pelmix {
 inline constexpr std::string_view kPelmixSynopsis =
     R"(Usage: pelmix [--help] [--version] [START-DIRECTORY] [SWITCH...]
 Pops up a menu of the menu batch files and subdirectories of START-DIRECTORY,
-worked with the mouse, in a UTF-8 terminal with mouse reporting. Exit code 0
-after a normal end (with a choice or without), 255 after Ctrl-C (STOP), 1
-without a terminal, or the DOS error code of a run-time error.
+worked with the mouse, in a UTF-8 terminal of at least 80 x 24 with mouse
+reporting. Exit code 0 after a normal end (with a choice or without), 255 after
+Ctrl-C (STOP), 1 without a terminal, 2 for a start directory that does not exist
+or is no directory, or an unknown option, or the DOS error code of a run-time
+error.
 )";
 
 inline constexpr std::string_view kScriptSynopsis =
@@ -25,9 +27,11 @@ for input; 91 for a usage error, a bad script or a dump that cannot be written.
 
 inline constexpr std::string_view kLauncherArguments =
     R"(
-START-DIRECTORY is a DOS path with "\" between names and a final "\" (MENU\,
-MENU\TOOLS\), relative to the current directory, or from the root when it
-begins with "\" or a drive (C:\). Without it the current directory is listed.
+START-DIRECTORY is a DOS path with "\" between names (MENU\, MENU\TOOLS\; the
+final "\" may be left out), relative to the current directory, or from the root
+when it begins with "\" or a drive (C:\). A host path with "/" that names an
+existing directory (MENU/, /home/me/menu/) stands for its DOS path; any other
+argument with "/" is a switch. Without it the current directory is listed.
 
 Switches (either case; a later one wins; the default in brackets):
   /Bn[-]   colour of the entries [7- white]

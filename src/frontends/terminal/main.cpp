@@ -1,24 +1,53 @@
 // pelmix: the launcher in a UTF-8 terminal.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "frontends/common/front_end_options.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "frontends/usage.h"
 #include "launcher/pelmix.h"
+#include "launcher/start_directory.h"
 #include "text/exit.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
+  static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}};
+  pelmix::FrontEndArguments arguments;
+  std::string error;
+  if (!pelmix::SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
+    std::fprintf(stderr, "pelmix: %s (see pelmix --help)\n", error.c_str());
+    return pelmix::kCommandLineExit;
+  }
+  if (arguments.Has("help")) {
+    std::printf("%s%s%s", pelmix::kPelmixSynopsis.data(), pelmix::kLauncherArguments.data(),
+                pelmix::kFrontEndOptions.data());
+    return 0;
+  }
+  if (arguments.Has("version")) {
+    std::printf("pelmix %s\n", pelmix::kVersion.data());
+    return 0;
+  }
+  // Before the terminal is taken over, so that the message stays readable on the screen.
+  std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
+  if (!pelmix::PrepareStartDirectory(args, error)) {
+    std::fprintf(stderr, "pelmix: %s\n", error.c_str());
+    return pelmix::kCommandLineExit;
+  }
+  std::vector<const char*> launch;
+  for (const std::string& a : args) launch.push_back(a.c_str());
+
   static pelmix::Machine machine;  // large (the graphics planes): not on the stack
   pelmix::ConsoleStartup(machine);
   pelmix::TerminalFrontEnd frontEnd;
-  std::string error;
   if (!frontEnd.Start(error)) {
     std::fprintf(stderr, "pelmix: %s\n", error.c_str());
     return 1;
   }
   pelmix::SetExitHook(pelmix::RestoreTerminal);
   machine.frontEnd = &frontEnd;
-  const int code = pelmix::RunPelmix(machine, argc - 1, argv + 1);
+  const int code = pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
   machine.frontEnd = nullptr;
   frontEnd.Stop();
   return code;
