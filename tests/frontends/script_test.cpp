@@ -54,6 +54,12 @@ TEST(ScriptParse, ReportsTheLineAndWhatIsWrong) {
       {"function-keys maybe", "1: function-keys: expected on or off"},
       {"planes stripes", "1: planes: expected"},
       {"pointer 640 0", "1: pointer: '640' is not a number from 0 to 639"},
+      {"pointer --9223372036854775808 1",
+       "1: pointer: '--9223372036854775808' is not a number from 0 to 639"},
+      {"move --5 1", "1: move: '--5' is not a number"},
+      {"move 1 -0x-5", "1: move: '-0x-5' is not a number"},
+      {"move 0x+5 1", "1: move: '0x+5' is not a number"},
+      {"move 1 0x100000000", "1: move: '0x100000000' is not a number"},
       {"dump a b", "1: dump: expected at most 1 argument"},
       {"stop now", "1: stop: expected 0 arguments"},
       {"poke 1 1", "1: poke: expected 3 to 4 arguments"},
@@ -66,6 +72,17 @@ TEST(ScriptParse, ReportsTheLineAndWhatIsWrong) {
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.source << " gave: " << error;
   }
   EXPECT_EQ(ParseError("# only a comment\n\nwait # and another\n"), "");
+}
+
+TEST(ScriptParse, NumbersAreDecimalOrHexadecimalWithOneSign) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("move -0x1F 32767\nmove 0X10 -32768\n", s, error)) << error;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(std::make_pair(s.commands[0].events.at(0).x, s.commands[0].events.at(0).y),
+            std::make_pair(-31, 32767));
+  EXPECT_EQ(std::make_pair(s.commands[1].events.at(0).x, s.commands[1].events.at(0).y),
+            std::make_pair(16, -32768));
 }
 
 TEST(ScriptParse, EventsOfEachCommand) {

@@ -189,10 +189,11 @@ bool Number(const Token& t, int& value) {
     base = 16;
     first += 2;
   }
-  long v = 0;
+  // Unsigned, so that the digits may not carry a sign of their own ("--5", "0x-5").
+  unsigned long v = 0;
   auto [p, ec] = std::from_chars(first, last, v, base);
   if (ec != std::errc() || p != last || v > 100000) return false;
-  value = static_cast<int>(negative ? -v : v);
+  value = negative ? -static_cast<int>(v) : static_cast<int>(v);
   return true;
 }
 
