@@ -9,14 +9,12 @@
 
 #include "expr/expr.h"
 #include "expr/internals.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace pelmix;
+using pelmix::fuzz::Check;
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 // Splits the input at the first two 0x01 bytes: formatSpec, pattern/replacement selector, text.
 std::string_view Field(std::string_view& rest) {
@@ -35,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = rest.empty() ? formatSpec : rest;
 
   const EvalResult result = EvaluateExpression(text);
-  Check(std::isfinite(result.value));
+  Check(std::isfinite(result.value), "a finite value");
   const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
-  Check(!result.error || shown == kErrorMarker);
+  Check(!result.error || shown == kErrorMarker, "a failure shows the error marker");
 
   // Formatting of values of every size, built from the input's bytes.
   if (size >= 10) {
@@ -48,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Real x = std::ldexp(static_cast<Real>(mantissa), exponent % 16500);
     if (std::isfinite(x)) {
       const Text<50> t = FormatNumber(x, false, formatSpec);
-      Check(!t.empty());
+      Check(!t.empty(), "a formatted value is never empty");
       FixedText(x, exponent % 60, exponent % 25);
       RoundToDecimals(x, exponent, RoundingMode::kUp);
     }
@@ -58,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view pattern = input.substr(0, size % 4);
   const std::string_view replacement = input.substr(size % 4, size % 7);
   const LongText replaced = ReplaceAll(pattern, replacement, input);
-  Check(replaced.size() <= 255);
+  Check(replaced.size() <= 255, "a replaced text is cut at 255");
   ParseReal(text);
   ParseWhole(text);
   return 0;

@@ -36,13 +36,13 @@ inline bool Exists(const std::string& path) {
 }
 inline void MakeDir(const std::string& path) { std::filesystem::create_directories(path); }
 
-// Made in /tmp and entered on construction; left, and removed with everything in it, on
-// destruction. Relative paths then name files in it.
+// Made in base (/tmp unless said) and entered on construction; left, and removed with
+// everything in it, on destruction. Relative paths then name files in it.
 class ScopedTempDir {
  public:
-  ScopedTempDir() {
-    char tmpl[] = "/tmp/pelmix-test-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("no temporary directory");
+  explicit ScopedTempDir(const std::string& base = "/tmp") {
+    std::string tmpl = base + "/pelmix-test-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("no temporary directory");
     path_ = tmpl;
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("no current directory");
