@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -16,12 +17,21 @@ namespace pelmix {
 // (so that boxes join), or else a blank.
 std::string CellGlyph(const Cell& cell);
 
-// Terminal columns that CellGlyph(cell) takes: 0 (a right half covered by its left half), 1 or
-// 2 (a wide glyph, only in a left half). A one-cell code whose glyph is wide gives 2 as well:
-// a front end that must keep one column draws a narrow look-alike there.
-int CellGlyphColumns(const Cell& cell);
+// The terminal columns that a glyph takes where every terminal agrees, added over its
+// characters: 1 for ASCII and half-width katakana, 2 for East Asian Wide and Fullwidth; 0 when
+// terminals differ on any of them (East Asian Ambiguous characters such as box drawing and most
+// symbols, combining marks), so that a front end must place what follows explicitly.
+int CertainColumns(std::string_view glyph);
 
-// Whether the first character of a UTF-8 text is wide (East Asian wide or full-width).
-bool IsWideGlyph(const std::string& utf8);
+// What a terminal draws for a two-cell character whose glyph is East Asian Ambiguous and missing
+// from common monospaced fonts: a terminal draws it one column wide from a CJK font, clipped to
+// its left half ("℃" as "°("). The stand-in takes two columns in every terminal ("ﾟC");
+// empty when the glyph is drawn as it is.
+std::string_view TwoColumnStandIn(std::string_view glyph);
+
+// A one-column stand-in for a wide glyph that the PC-9801 draws in one cell (NEC's kana that
+// Unicode has only in full width, the brackets of row 11, the one-byte kanji), which would
+// otherwise push the rest of the row aside; "?" when there is none.
+std::string NarrowLookAlike(std::string_view glyph);
 
 }  // namespace pelmix

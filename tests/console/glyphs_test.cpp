@@ -71,13 +71,30 @@ TEST(CellGlyph, NeverGivesControlCharacters) {
   }
 }
 
-TEST(CellGlyphColumns, CountsTerminalColumns) {
-  EXPECT_EQ(CellGlyphColumns(Single('A')), 1);
-  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kLeftHalf, 0x82A0)), 2);
-  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kRightHalf, 0x82A0)), 0);
-  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kLeftHalf, 0x86A2)), 1);
-  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kRightHalf, 0x86A2)), 1);
-  EXPECT_EQ(CellGlyphColumns(Pair(CellKind::kNarrowPair, 0x8698)), 2);  // wants a look-alike
+TEST(CertainColumns, OnlyWhereEveryTerminalAgrees) {
+  const struct {
+    const char* glyph;
+    int columns;
+  } cases[] = {
+      {"A", 1},    {"ｱ", 1}, {"あ", 2}, {"ﾟC", 2},      {"＊", 2},
+      {"℃", 0},    {"─", 0}, {"°", 0},  {"ｶ\u3099", 0},  // ambiguous, combining
+      {"\x80", 0}, {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CertainColumns(c.glyph), c.columns) << c.glyph;
+}
+
+// Each stand-in of a two-cell character takes two columns in every terminal; characters that
+// fonts have stay as they are.
+TEST(TwoColumnStandIn, ForTheSymbolsThatFontsLack) {
+  EXPECT_EQ(TwoColumnStandIn(CellGlyph(Pair(CellKind::kLeftHalf, 0x818E))), "ﾟC");  // ℃
+  for (int trail = 0x40; trail <= 0xFC; ++trail) {
+    const std::string glyph = CellGlyph(Pair(CellKind::kLeftHalf, 0x8100 + trail));
+    const std::string_view standIn = TwoColumnStandIn(glyph);
+    if (standIn.empty()) continue;
+    EXPECT_EQ(CertainColumns(glyph), 0) << glyph;
+    EXPECT_EQ(CertainColumns(standIn), 2) << glyph;
+  }
+  for (const char* kept : {"★", "→", "α", "あ", "A"}) EXPECT_EQ(TwoColumnStandIn(kept), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "frontends/terminal/renderer.h"
 #include "text/utf8.h"
 
@@ -100,7 +101,7 @@ struct FakeTerminal {
       error = "glyph outside the screen";
       return;
     }
-    int w = CertainWidth(g);
+    int w = CertainColumns(g);
     if (w == 0) w = uncertainWidth;
     glyph[row - 1][column - 1] = g;
     attr[row - 1][column - 1] = sgr;
@@ -282,6 +283,28 @@ TEST_F(TerminalRenderer, LayoutDoesNotDependOnTheTerminalsWidthOfAmbiguousGlyphs
     ASSERT_EQ(t.error, "");
     EXPECT_EQ(t.glyph[0][6], "X") << "uncertain width " << width;
     EXPECT_NE(t.glyph[0][5], " ") << width;
+  }
+}
+
+// ℃ is two cells on the PC-9801, but a terminal draws U+2103 in one column, clipped to "°(":
+// its stand-in fills both cells whatever the terminal's width of ambiguous glyphs, and the
+// shapes that fonts have stay themselves, padded.
+TEST_F(TerminalRenderer, TwoCellSymbolsThatFontsClipGetAStandInOfTwoColumns) {
+  m.screen.cells[0] = Cell{CellKind::kLeftHalf, 0x81, 0x8E, {}};  // ℃
+  m.screen.cells[1] = Cell{CellKind::kRightHalf, 0x81, 0x8E, {}};
+  m.screen.cells[2] = Cell{CellKind::kLeftHalf, 0x81, 0x9A, {}};  // ★
+  m.screen.cells[3] = Cell{CellKind::kRightHalf, 0x81, 0x9A, {}};
+  Put(m, 5, 1, "X");
+  for (int width : {1, 2}) {
+    TerminalScreen fresh;
+    FakeTerminal t(width);
+    out.clear();
+    RenderFrame(m, fresh, out);
+    t.Feed(out);
+    ASSERT_EQ(t.error, "");
+    EXPECT_EQ(t.glyph[0][0] + t.glyph[0][1], "ﾟC") << width;
+    EXPECT_EQ(t.glyph[0][2], "★") << width;
+    EXPECT_EQ(t.glyph[0][4], "X") << width;
   }
 }
 

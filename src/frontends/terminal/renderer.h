@@ -34,10 +34,6 @@ inline constexpr int kLeastTerminalRows = kScreenRows - 1;
 // too small for the screen.
 int TopRowFor(TerminalSize size);
 
-// How wide a terminal draws a glyph, where every terminal agrees: 1, 2, or 0 when terminals
-// differ (then the renderer places the cursor explicitly after it).
-int CertainWidth(std::string_view glyph);
-
 // The SGR sequence of an attribute: colour from bits 0 blue, 1 green, 2 red over black, and
 // blink, underline, reverse as the terminal's own attributes.
 std::string AttributeSequence(const CellAttr& attr);
