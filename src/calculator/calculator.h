@@ -32,9 +32,6 @@ using ValueText = NumberText;
 // A line of the note, before it is fitted to the window.
 using CommentLine = Text<124>;
 
-// The temporary file of the rewrite, in the current directory.
-inline constexpr std::string_view kTempFileName = "Pelmix.tmp";
-
 // One named value of the sheet.
 struct SheetRow {
   Text<3> name;
@@ -124,7 +121,8 @@ void ReadSheetRows(dos::TextFile& file, CalculatorState& state, std::int32_t& li
 void PlaceRows(CalculatorState& state, int n);
 // Sets the text width W and pads or cuts every comment line to it; returns W.
 int FitCommentLines(CalculatorState& state, int n);
-// Rewrites the batch file with the current input values, through Pelmix.tmp.
+// Rewrites the batch file with the current input values (nothing is written when its bytes stay
+// the same); a failure ends the program and leaves the old file.
 void WriteBackValues(CalculatorState& state, std::string_view batchPath);
 
 // --- Value sheet ---

@@ -1,5 +1,5 @@
 // A batch file's note, row definitions and data section: reading them for the section window
-// and rewriting the data section with the input values through Pelmix.tmp.
+// and rewriting the data section with the input values.
 #include <algorithm>
 #include <string>
 
@@ -173,37 +173,25 @@ int FitCommentLines(CalculatorState& state, int n) {
 }
 
 void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
-  // Never replaces an existing Pelmix.tmp: that may hold the only copy of a batch file.
-  dos::Rename(batchPath, kTempFileName);
   dos::TextFile old;
-  if (!dos::OpenRead(old, kTempFileName)) {
-    dos::Rename(kTempFileName, batchPath);
-    RunTimeError(DosError::kFileNotFound);
-  }
+  if (!dos::OpenRead(old, batchPath))
+    RunTimeError(DosError::kFileNotFound, dos::HostPath(batchPath));
+  // The new content takes the old one's place only once it is whole, and only if it differs.
   dos::TextFile fresh;
-  bool created = dos::Create(fresh, batchPath);
-  if (created) {
-    std::int32_t lineNumber = 0;
-    while (!dos::Eof(old)) {
-      LongText line = dos::ReadLine(old);
-      ++lineNumber;
-      if (lineNumber == state.dataLine) break;
-      dos::WriteLine(fresh, line.view());
-    }
-    dos::WriteLine(fresh, ":DT");
-    for (int j = 1; j <= state.sheet.inputCount; ++j)
-      dos::WriteLine(fresh, state.sheet.Row(j).valueText.view());
-    dos::WriteLine(fresh, ":END");
+  dos::Rewrite(fresh, batchPath);
+  std::int32_t lineNumber = 0;
+  while (!dos::Eof(old)) {
+    LongText line = dos::ReadLine(old);
+    ++lineNumber;
+    if (lineNumber == state.dataLine) break;
+    dos::WriteLine(fresh, line.view());
   }
+  dos::WriteLine(fresh, ":DT");
+  for (int j = 1; j <= state.sheet.inputCount; ++j)
+    dos::WriteLine(fresh, state.sheet.Row(j).valueText.view());
+  dos::WriteLine(fresh, ":END");
   dos::Close(old);
-  if (created) {
-    dos::Close(fresh);  // flushed to disk before the old copy goes
-    dos::Erase(kTempFileName);
-    return;
-  }
-  // The menu keeps its file: the old content goes back in its place before the error.
-  dos::Rename(kTempFileName, batchPath);
-  RunTimeError(DosError::kFileNotOpen);
+  dos::Close(fresh);
 }
 
 bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorState& state) {

@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include "catalogue/catalogue.h"
 #include "dos/dos.h"
 
@@ -18,15 +15,9 @@ void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options) 
 
   dos::TextFile in;
   bool opened = dos::OpenRead(in, source);
-  // Choosing jw_pro.bat itself (it lies in the listed directory and is a menu batch as well):
-  // creating it would empty it before it is read, so its lines are taken first.
-  std::vector<LongText> ownLines;
-  bool ownFile = opened && dos::SameFile(source, kOutputBatch);
-  if (ownFile) {
-    while (!dos::Eof(in)) ownLines.push_back(dos::ReadLine(in));
-    dos::Close(in);
-  }
-
+  // The new jw_pro.bat takes the old one's place only when it is closed, so choosing
+  // jw_pro.bat itself (it lies in the listed directory and is a menu batch as well) copies
+  // its old lines.
   dos::TextFile out;
   bool created = dos::Create(out, kOutputBatch);
   if (opened && created) {
@@ -42,13 +33,9 @@ void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options) 
       dos::Write(out, d);
       dos::WriteLine(out, ";%awkpath%");
     }
-    if (ownFile) {
-      for (const LongText& line : ownLines) dos::WriteLine(out, line);
-    } else {
-      while (!dos::Eof(in)) dos::WriteLine(out, dos::ReadLine(in));
-    }
+    while (!dos::Eof(in)) dos::WriteLine(out, dos::ReadLine(in));
   }
-  if (opened && !ownFile) dos::Close(in);
+  if (opened) dos::Close(in);
   if (created) dos::Close(out);
 }
 

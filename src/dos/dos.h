@@ -14,14 +14,15 @@
 //   as on a long-name file system (dos/names.h); opening an alias opens its file.
 // - Attribute bytes: directory 0x10, regular file 0x20 (the archive bit: every file on the host
 //   counts as written), other kinds of file (pipes, sockets, devices) 0x24 (system), hidden 0x02
-//   for names beginning with ".", read-only 0x01 when the entry cannot be written (for root,
-//   which can write anything, when no write permission bit is set). "." and ".." are plain
-//   directories.
+//   for names beginning with ".", read-only 0x01 when the entry's own permission bits let nobody
+//   write it (the attribute belongs to the file, not to the user who runs the program). "." and
+//   ".." are plain directories.
 //
 // Where each part lives: names.cpp (8.3 names and aliases, pure), name_table.cpp (a host
 // directory's DOS names, kept during a listing), paths.cpp (DOS paths to host paths, SplitPath),
-// search.cpp (find first / find next), text_file.cpp (text files, rename, erase), error.cpp (errno
-// to DOS error), fault.cpp (the test seam); host.h is what they share.
+// search.cpp (find first / find next), text_file.cpp (text files, rename, erase), rewrite.cpp
+// (the crash-safe writing of files), error.cpp (errno to DOS error), fault.cpp (the test seam);
+// host.h is what they share.
 #pragma once
 
 #include <cstdint>
@@ -84,10 +85,20 @@ class Listing {
 
 // A DOS text file: lines end at CR LF or a bare LF, Ctrl-Z ends the file, a line is read into
 // at most 255 bytes and the rest of it is skipped; lines are written with CR LF.
+//
+// A file written here is never changed in place. Its new content goes to a hidden temporary
+// file beside it (".pelmix-" and six more bytes, made with O_EXCL, in the directory of the file
+// that the path names, its symbolic links followed), and Close flushes that to disk, gives it
+// the old file's permission bits (and owner where allowed), renames it over the old file under
+// its exact host name and flushes the directory. So at every instant the path holds the whole
+// old or the whole new content. When the new bytes equal the file's present bytes nothing is
+// written. A failure, and every end of the program before Close, removes the temporary file.
+// A file with more than one hard link is split by the rename: the other names keep the old
+// content.
 struct TextFile {
-  int fd = -1;
+  int fd = -1;  // reading: the file; writing: the temporary file, -1 when none could be made
   bool writing = false;
-  std::string path;  // the host path
+  std::string path;  // the host path; when writing, of the file replaced, links followed
   unsigned char buffer[4096];
   std::size_t bufferPos = 0;
   std::size_t bufferLen = 0;
@@ -97,19 +108,36 @@ struct TextFile {
   bool quiet = false;
   DosError error = DosError::kNone;
 
-  // A file created here stays known to the services while it is open: a run-time error of any
-  // file first writes out what was written to it.
+  // Writing: the temporary file's host path; the old file, read along while the bytes written
+  // equal its own (-1 once they differ, or when there is none); the errno that kept the
+  // temporary file from being made; the permission bits and owner that the new file takes.
+  std::string tempPath;
+  int compareFd = -1;
+  int tempError = 0;
+  unsigned mode = 0;
+  bool keepsOwner = false;
+  unsigned uid = 0, gid = 0;
+
+  // A file being written stays known to the services until it is closed: an end of the
+  // program before that removes its temporary file.
   ~TextFile();
 };
 
 // Only regular files open: a directory, pipe or device gives false (nothing blocks).
 bool OpenRead(TextFile& f, std::string_view dosPath);  // false when it cannot be opened
-bool Create(TextFile& f, std::string_view dosPath);    // an existing file is emptied
-LongText ReadLine(TextFile& f);                        // empty at the end of the file
+// Starts writing the file anew (it is replaced at Close, see above). False when it cannot be
+// written: its directory does not exist or may not be written, or it is read-only, not
+// writable for this user, or no regular file.
+bool Create(TextFile& f, std::string_view dosPath);
+// The same for an existing file that may well stay as it is (a batch file after the
+// calculator): when it cannot be written, the bytes are compared with its own, and only when
+// they differ does the program end, with the DOS error of that failure and the file's name.
+void Rewrite(TextFile& f, std::string_view dosPath);
+LongText ReadLine(TextFile& f);  // empty at the end of the file
 bool Eof(TextFile& f);
 void Write(TextFile& f, std::string_view bytes);     // no line end
 void WriteLine(TextFile& f, std::string_view line);  // followed by CR LF
-void Close(TextFile& f);  // a written file is flushed to disk before it is closed
+void Close(TextFile& f);  // a written file takes the place of the old one
 
 // Renames (and moves within the drive); never replaces an existing file.
 void Rename(std::string_view fromDos, std::string_view toDos);
@@ -127,9 +155,6 @@ PathParts SplitPath(std::string_view dosPath);
 // case-insensitively and through their ~N aliases. Empty when the path cannot name a host file
 // (it holds a NUL byte).
 std::string HostPath(std::string_view dosPath);
-
-// Both paths name one existing file (the same host file, whatever the names).
-bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
 // What a DOS path names on the host, symbolic links followed: a directory, something else,
 // nothing, or something the program may not look into.

@@ -20,17 +20,18 @@ namespace pelmix::dos {
 
 enum class FaultOp {
   kOpen,    // OpenRead's open(2)
-  kCreate,  // Create's open(2)
+  kCreate,  // the making of a written file's temporary file (Create, Rewrite)
   kRead,    // read(2) of a text file
-  kWrite,   // write(2) of a text file's buffer
+  kWrite,   // write(2) of a written file's buffer
   kSync,    // fsync(2) at the Close of a written file
   kClose,   // close(2)
-  kRename,  // Rename
+  kRename,  // Rename, and the rename that puts a written file in place at its Close
   kErase,   // Erase
 };
 
-// Asked with the operation and the host path it acts on (for Rename: the source); returns 0 to
-// let the call run, or the errno with which it fails instead.
+// Asked with the operation and the host path it acts on (for Rename: the source; for a written
+// file: that file, not its temporary file); returns 0 to let the call run, or the errno with
+// which it fails instead.
 using FaultHook = std::function<int(FaultOp op, std::string_view hostPath)>;
 
 // Installs hook for every later call; an empty hook removes any fault.

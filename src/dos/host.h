@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos.h"
 #include "dos/fault.h"
 #include "dos/names.h"
 #include "text/exit.h"
@@ -29,10 +30,28 @@ void DirectoryChanged();
 // The errno with which the test seam makes a call fail, 0 to let it run.
 int InjectedFault(FaultOp op, std::string_view hostPath);
 
-// The run-time error of a failed file operation. The files being written first receive what
-// was written to them, so that each ends at a whole line instead of inside its unwritten buffer.
-[[noreturn]] void Fail(DosError code);
+// The run-time error of a failed file operation on file (a host path, shown in the message).
+// Every file being written keeps its old content: the temporary files go.
+[[noreturn]] void Fail(DosError code, std::string_view file);
 // The same with the DOS error of a host errno; fallback for errnos without a DOS counterpart.
-[[noreturn]] void FailErrno(int err, DosError fallback);
+[[noreturn]] void FailErrno(int err, DosError fallback, std::string_view file);
+
+// Makes the names in the directory of the host path durable (a new or renamed name is safe
+// only once its directory is on disk).
+void SyncDirectory(const std::string& path);
+
+// The writing side of text files, in rewrite.cpp.
+// Makes f write the file at hostPath anew: 0, or the errno that keeps it from being written
+// (then f is not open). Without needsTemp a file that cannot be written is still taken on, as
+// long as it exists: the bytes are compared with its own, and only a difference fails.
+int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp);
+// Writes bytes past the buffer; a failure ends the program.
+void WriteBytes(TextFile& f, const unsigned char* data, std::size_t size);
+// Writes out the buffer and puts the new content in place, unless it equals the old.
+void FinishRewrite(TextFile& f);
+// A file still being written is given up: its temporary file goes.
+void ForgetRewrite(TextFile& f);
+// Every file still being written is given up (at an end of the program).
+void AbandonAllRewrites();
 
 }  // namespace pelmix::dos

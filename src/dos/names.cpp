@@ -165,17 +165,21 @@ std::vector<NameEntry> NameTable(std::vector<std::string> hostNames) {
   // taken, so the numbers that an earlier alias of the same stem and extension passed over are
   // still taken, and the search for the next one starts where that one ended. Without this a
   // directory of names sharing a stem cost the square of its size.
+  // Hidden names (beginning with ".") take their aliases after all others, so that one coming
+  // or going, such as the temporary file of a rewrite, never changes another file's alias.
   std::unordered_map<std::string, int> nextNumber;
-  for (NameEntry& e : table) {
-    if (!e.dos.empty()) continue;
-    const AliasParts parts = SplitForAlias(e.shiftJis);
-    int& n = nextNumber.try_emplace(parts.stem + '.' + parts.ext, 1).first->second;
-    for (; n < kAliasNumbers; ++n) {
-      std::string candidate = NumberedAlias(parts, n);
-      if (taken.insert(candidate).second) {
-        e.dos = std::move(candidate);
-        ++n;
-        break;
+  for (const bool hidden : {false, true}) {
+    for (NameEntry& e : table) {
+      if (!e.dos.empty() || (e.host.front() == '.') != hidden) continue;
+      const AliasParts parts = SplitForAlias(e.shiftJis);
+      int& n = nextNumber.try_emplace(parts.stem + '.' + parts.ext, 1).first->second;
+      for (; n < kAliasNumbers; ++n) {
+        std::string candidate = NumberedAlias(parts, n);
+        if (taken.insert(candidate).second) {
+          e.dos = std::move(candidate);
+          ++n;
+          break;
+        }
       }
     }
   }

@@ -3,8 +3,9 @@
 // A host name is converted from UTF-8 to Shift-JIS (CP932) when it is well-formed UTF-8, else
 // taken as bytes; if that, in upper case, is an 8.3 name it is the DOS name, otherwise the entry
 // gets an alias "STEM~N.EXT" as on a long-name file system. Aliases are numbered in the byte
-// order of the host names and avoid every other name of the directory, so they stay the same
-// while the directory does not change.
+// order of the host names, hidden names (beginning with ".") after all others, and avoid every
+// other name of the directory, so they stay the same while the directory does not change, and
+// a hidden file never changes another file's alias.
 #pragma once
 
 #include <set>
@@ -56,7 +57,8 @@ struct NameEntry {
 };
 
 // The entries of one directory with their DOS names, in the byte order of the host names. The
-// 8.3 names are given first, so that an alias never takes the name of another entry.
+// 8.3 names are given first, so that an alias never takes the name of another entry, then the
+// aliases of visible names, then those of hidden names.
 std::vector<NameEntry> NameTable(std::vector<std::string> hostNames);
 
 }  // namespace pelmix::dos

@@ -108,14 +108,6 @@ PathParts SplitPath(std::string_view dosPath) {
   return parts;
 }
 
-bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
-  std::string a = HostPath(dosPathA), b = HostPath(dosPathB);
-  struct stat sa, sb;
-  if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-    return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 PathKind KindOfPath(std::string_view dosPath) {
   std::string host = HostPath(dosPath);
   struct stat st;

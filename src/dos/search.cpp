@@ -1,6 +1,5 @@
 // Directory search: find first and find next over a host directory, with attribute bytes.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -39,14 +38,13 @@ bool Matches(const std::string& fcbPattern, std::string_view name) {
   return true;
 }
 
-// Whether a host entry counts as read-only: root can write anything, so its mode bits decide.
-bool ReadOnly(const std::string& path, const struct stat& st) {
-  if (geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return access(path.c_str(), W_OK) != 0;
-}
+// Whether a host entry counts as read-only: DOS's attribute belongs to the file, not to the
+// user who looks at it, so its own permission bits decide (no write bit for anyone). A tree
+// owned by someone else is listed like one's own.
+bool ReadOnly(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // The attribute byte of a host entry.
-std::uint8_t Attributes(const NameEntry& e, const std::string& path, const struct stat& st) {
+std::uint8_t Attributes(const NameEntry& e, const struct stat& st) {
   std::uint8_t attr;
   if (S_ISDIR(st.st_mode)) {
     attr = kAttrDirectory;
@@ -56,7 +54,7 @@ std::uint8_t Attributes(const NameEntry& e, const std::string& path, const struc
     attr = kAttrArchive | kAttrSystem;
   }
   if (e.host[0] == '.') attr |= kAttrHidden;
-  if (ReadOnly(path, st)) attr |= kAttrReadOnly;
+  if (ReadOnly(st)) attr |= kAttrReadOnly;
   return attr;
 }
 
@@ -95,7 +93,7 @@ bool FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec) {
     std::string path = Join(hostDir, e.host);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;  // a dangling link: nothing to open
-    std::uint8_t attr = Attributes(e, path, st);
+    std::uint8_t attr = Attributes(e, st);
     if (attr & excluded) continue;
     rec.found.emplace_back(e.dos, attr);
   }

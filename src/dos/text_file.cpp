@@ -1,5 +1,5 @@
 // DOS text files over host descriptors, and the file operations that go with them: rename and
-// erase. Every host call here first asks the fault seam.
+// erase. Writing is rewrite.cpp's. Every host call here first asks the fault seam.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,30 +15,9 @@
 namespace pelmix::dos {
 namespace {
 
-// Files open for writing, whose unwritten lines a run-time error first writes out.
-std::vector<TextFile*> g_writing;
-
-void Untrack(TextFile* f) {
-  g_writing.erase(std::remove(g_writing.begin(), g_writing.end(), f), g_writing.end());
-}
-
-// Best effort: the program is ending with another error already.
-void WritePending() {
-  for (TextFile* f : g_writing) {
-    std::size_t done = 0;
-    while (f->fd >= 0 && done < f->bufferLen) {
-      ssize_t n = ::write(f->fd, f->buffer + done, f->bufferLen - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    f->bufferLen = 0;
-  }
-}
-
-void ResetFile(TextFile& f, int fd, bool writing, std::string path) {
+void ResetFile(TextFile& f, int fd, std::string path) {
   f.fd = fd;
-  f.writing = writing;
+  f.writing = false;
   f.path = std::move(path);
   f.bufferPos = 0;
   f.bufferLen = 0;
@@ -47,19 +26,21 @@ void ResetFile(TextFile& f, int fd, bool writing, std::string path) {
   f.error = DosError::kNone;
 }
 
-// Ends the file's use after a failure, so that nothing stays open whatever follows.
+// Ends a read file's use after a failure, so that nothing stays open whatever follows.
 void Abandon(TextFile& f) {
-  Untrack(&f);
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
   f.bufferPos = f.bufferLen = 0;
   f.atEnd = true;
 }
 
+// Open for reading, or being written (perhaps only compared with the old file).
+bool IsOpen(const TextFile& f) { return f.fd >= 0 || (f.writing && f.compareFd >= 0); }
+
 void CheckOpen(const TextFile& f, bool forWriting) {
-  if (f.fd < 0) Fail(DosError::kFileNotOpen);
-  if (forWriting && !f.writing) Fail(DosError::kFileNotOpenForOutput);
-  if (!forWriting && f.writing) Fail(DosError::kFileNotOpenForInput);
+  if (!IsOpen(f)) Fail(DosError::kFileNotOpen, f.path);
+  if (forWriting && !f.writing) Fail(DosError::kFileNotOpenForOutput, f.path);
+  if (!forWriting && f.writing) Fail(DosError::kFileNotOpenForInput, f.path);
 }
 
 // Reads more data; false at the end of the data (or at a failure of a quiet file).
@@ -82,7 +63,7 @@ bool Fill(TextFile& f) {
       return false;
     }
     Abandon(f);
-    FailErrno(err, DosError::kDiskReadError);
+    FailErrno(err, DosError::kDiskReadError, f.path);
   }
   if (n == 0) {
     f.atEnd = true;
@@ -98,30 +79,6 @@ bool Fill(TextFile& f) {
   return true;
 }
 
-void WriteAll(TextFile& f, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    int err = InjectedFault(FaultOp::kWrite, f.path);
-    ssize_t n = 0;
-    if (err == 0) {
-      n = ::write(f.fd, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) err = errno;
-      if (n == 0) err = ENOSPC;
-    }
-    if (err != 0) {
-      Abandon(f);
-      FailErrno(err, DosError::kDiskWriteError);
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-void Flush(TextFile& f) {
-  WriteAll(f, f.buffer, f.bufferLen);
-  f.bufferLen = 0;
-}
-
 // Opens a regular file, non-blocking so that a pipe without a writer does not hang the open.
 int OpenRegular(const std::string& path, int flags) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -135,50 +92,40 @@ int OpenRegular(const std::string& path, int flags) {
   return fd;
 }
 
-// Makes a new or removed name in the directory of hostPath durable.
-void SyncDirectory(const std::string& hostPath) {
-  std::size_t slash = hostPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
-}
-
 }  // namespace
 
-void Fail(DosError code) {
-  WritePending();
-  RunTimeError(code);
+void Fail(DosError code, std::string_view file) { RunTimeError(code, file); }
+
+void FailErrno(int err, DosError fallback, std::string_view file) {
+  Fail(DosErrorOf(err, fallback), file);
 }
 
-void FailErrno(int err, DosError fallback) { Fail(DosErrorOf(err, fallback)); }
-
-TextFile::~TextFile() { Untrack(this); }
+TextFile::~TextFile() { ForgetRewrite(*this); }
 
 bool OpenRead(TextFile& f, std::string_view dosPath) {
-  if (f.fd >= 0) Close(f);
+  if (IsOpen(f)) Close(f);
   std::string path = HostPath(dosPath);
   if (path.empty() || path.back() == '/') return false;
   if (InjectedFault(FaultOp::kOpen, path) != 0) return false;
   int fd = OpenRegular(path, O_RDONLY);
   if (fd < 0) return false;
-  ResetFile(f, fd, false, std::move(path));
+  ResetFile(f, fd, std::move(path));
   return true;
 }
 
 bool Create(TextFile& f, std::string_view dosPath) {
-  if (f.fd >= 0) Close(f);
+  if (IsOpen(f)) Close(f);
   std::string path = HostPath(dosPath);
   if (path.empty() || path.back() == '/') return false;
-  if (InjectedFault(FaultOp::kCreate, path) != 0) return false;
-  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
-  DirectoryChanged();
-  if (fd < 0) return false;
-  ResetFile(f, fd, true, std::move(path));
-  g_writing.push_back(&f);
-  return true;
+  return BeginRewrite(f, std::move(path), true) == 0;
+}
+
+void Rewrite(TextFile& f, std::string_view dosPath) {
+  if (IsOpen(f)) Close(f);
+  std::string path = HostPath(dosPath);
+  if (path.empty() || path.back() == '/') Fail(DosError::kPathNotFound, dosPath);
+  const int err = BeginRewrite(f, path, false);
+  if (err != 0) FailErrno(err, DosError::kFileAccessDenied, path);
 }
 
 LongText ReadLine(TextFile& f) {
@@ -211,7 +158,10 @@ void Write(TextFile& f, std::string_view bytes) {
     std::memcpy(f.buffer + f.bufferLen, bytes.data(), n);
     f.bufferLen += n;
     bytes.remove_prefix(n);
-    if (f.bufferLen == sizeof f.buffer) Flush(f);
+    if (f.bufferLen == sizeof f.buffer) {
+      WriteBytes(f, f.buffer, f.bufferLen);
+      f.bufferLen = 0;
+    }
   }
 }
 
@@ -221,17 +171,11 @@ void WriteLine(TextFile& f, std::string_view line) {
 }
 
 void Close(TextFile& f) {
-  if (f.fd < 0) Fail(DosError::kFileNotOpen);
+  if (!IsOpen(f)) Fail(DosError::kFileNotOpen, f.path);
   if (f.writing) {
-    Flush(f);
-    int err = InjectedFault(FaultOp::kSync, f.path);
-    if (err == 0 && fsync(f.fd) != 0) err = errno;
-    if (err != 0) {
-      Abandon(f);
-      FailErrno(err, DosError::kDiskWriteError);
-    }
+    FinishRewrite(f);
+    return;
   }
-  Untrack(&f);
   int err = InjectedFault(FaultOp::kClose, f.path);
   if (err != 0) {
     ::close(f.fd);
@@ -242,19 +186,18 @@ void Close(TextFile& f) {
   f.bufferPos = f.bufferLen = 0;
   f.atEnd = true;
   if (err != 0) {
-    const DosError fallback = f.writing ? DosError::kDiskWriteError : DosError::kDiskReadError;
-    if (f.quiet && !f.writing) {
-      f.error = DosErrorOf(err, fallback);
+    if (f.quiet) {
+      f.error = DosErrorOf(err, DosError::kDiskReadError);
       return;
     }
-    FailErrno(err, fallback);
+    FailErrno(err, DosError::kDiskReadError, f.path);
   }
 }
 
 void Rename(std::string_view fromDos, std::string_view toDos) {
   std::string from = HostPath(fromDos);
   std::string to = HostPath(toDos);
-  if (from.empty() || to.empty()) Fail(DosError::kPathNotFound);
+  if (from.empty() || to.empty()) Fail(DosError::kPathNotFound, fromDos);
   int err = InjectedFault(FaultOp::kRename, from);
   if (err == 0 && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     err = errno;
@@ -270,13 +213,13 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
     }
   }
   DirectoryChanged();
-  if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
+  if (err != 0) FailErrno(err, DosError::kFileAccessDenied, from);
   SyncDirectory(to);
 }
 
 void Erase(std::string_view dosPath) {
   std::string path = HostPath(dosPath);
-  if (path.empty()) Fail(DosError::kPathNotFound);
+  if (path.empty()) Fail(DosError::kPathNotFound, dosPath);
   int err = InjectedFault(FaultOp::kErase, path);
   if (err == 0) {
     struct stat st;
@@ -287,7 +230,7 @@ void Erase(std::string_view dosPath) {
     }
   }
   DirectoryChanged();
-  if (err != 0) FailErrno(err, DosError::kFileAccessDenied);
+  if (err != 0) FailErrno(err, DosError::kFileAccessDenied, path);
 }
 
 }  // namespace pelmix::dos

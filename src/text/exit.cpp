@@ -2,12 +2,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "text/utf8.h"
 
 namespace pelmix {
 namespace {
 ExitHook g_hook = nullptr;
+ExitHook g_cleanup = nullptr;
 bool g_trap = false;
+
+// The name as one line of printable text: a file name is outside input, and no byte of it may
+// reach the terminal as a control code or part of an escape sequence.
+std::string Printable(std::string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::optional<char32_t> cp = NextCodePoint(name, i);
+    if (cp && *cp >= 0x20 && *cp != 0x7F && !(*cp >= 0x80 && *cp < 0xA0)) {
+      AppendUtf8(out, *cp);
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
 
 const char* ErrorName(DosError code) {
   switch (code) {
@@ -58,9 +77,11 @@ const char* ErrorName(DosError code) {
 }  // namespace
 
 void SetExitHook(ExitHook hook) { g_hook = hook; }
+void SetCleanupHook(ExitHook hook) { g_cleanup = hook; }
 void TrapExits(bool on) { g_trap = on; }
 
 void ExitProgram(int code, std::string_view message) {
+  if (g_cleanup) g_cleanup();
   if (g_trap) throw ProgramExit{code, std::string(message)};
   if (g_hook) {
     ExitHook hook = g_hook;
@@ -74,9 +95,11 @@ void ExitProgram(int code, std::string_view message) {
   std::exit(code);
 }
 
-void RunTimeError(DosError code) {
+void RunTimeError(DosError code, std::string_view file) {
   const int n = ExitCode(code);
-  ExitProgram(n, "Runtime error " + std::to_string(n) + ": " + ErrorName(code));
+  std::string message = "Runtime error " + std::to_string(n) + ": " + ErrorName(code);
+  if (!file.empty()) message += ": " + Printable(file);
+  ExitProgram(n, message);
 }
 
 void HeapError() { RunTimeError(DosError::kHeapOverflow); }

@@ -10,6 +10,10 @@ namespace pelmix {
 using ExitHook = void (*)();
 void SetExitHook(ExitHook hook);
 
+// Runs first at every end through ExitProgram, also while exits are trapped: the file services
+// remove the temporary files of rewrites left unfinished.
+void SetCleanupHook(ExitHook hook);
+
 // Raised instead of ending the process while a test has installed TrapExits(true).
 struct ProgramExit {
   int code;
@@ -50,8 +54,9 @@ enum class DosError : int {
 
 constexpr int ExitCode(DosError code) { return static_cast<int>(code); }
 
-// "Runtime error <code>: <name>" and exit code <code>.
-[[noreturn]] void RunTimeError(DosError code);
+// "Runtime error <code>: <name>" and exit code <code>; with a file, "Runtime error <code>:
+// <name>: <file>", the file's bytes that are not printable text shown as "?".
+[[noreturn]] void RunTimeError(DosError code, std::string_view file = {});
 // The full heap: run-time error 203.
 [[noreturn]] void HeapError();
 

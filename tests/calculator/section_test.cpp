@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,11 @@ class SectionFileTest : public testing::FileTest {
   }
 
   static std::string Batch() { return "MENU/CALC.BAT"; }
-  static std::string Temp() { return "Pelmix.tmp"; }
+  // The files in the menu directory: the batch file alone once a rewrite is over.
+  static long MenuFiles() {
+    return std::distance(std::filesystem::directory_iterator("MENU"),
+                         std::filesystem::directory_iterator());
+  }
   bool Read(const std::vector<std::string>& lines, bool calc = true) {
     Put(Batch(), Dos(lines));
     catalogue.Entry(1).isCalculator = calc;
@@ -273,7 +279,7 @@ TEST_F(SectionFileTest, RewriteReplacesTheDataSectionOnly) {
   // the data section.
   std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
   EXPECT_EQ(Get(Batch()), Dos(WithData(head, {"250", "4"})));
-  EXPECT_FALSE(Exists(Temp()));
+  EXPECT_EQ(MenuFiles(), 1);
 }
 
 TEST_F(SectionFileTest, RewriteCases) {
@@ -315,7 +321,7 @@ TEST_F(SectionFileTest, RewriteCases) {
     Recalculate(state.sheet);
     WriteBackValues(state, "MENU\\CALC.BAT");
     EXPECT_EQ(Get(Batch()), Dos(c.expected)) << c.what;
-    EXPECT_FALSE(Exists(Temp())) << c.what;
+    EXPECT_EQ(MenuFiles(), 1) << c.what;
   }
 }
 
@@ -361,50 +367,41 @@ int WriteBackExit(CalculatorState& state) {
   return testing::ExitCodeOf([&] { WriteBackValues(state, "MENU\\CALC.BAT"); });
 }
 
-TEST_F(SectionFileTest, AnExistingTempFileStopsTheRewriteBeforeAnythingChanges) {
-  ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = Get(Batch());
-  Put(Temp(), "someone's only copy\r\n");
-  EXPECT_NE(WriteBackExit(state), 0);
-  EXPECT_EQ(Get(Batch()), original);
-  EXPECT_EQ(Get(Temp()), "someone's only copy\r\n");
-}
-
-TEST_F(SectionFileTest, ABatchFileThatCannotBeCreatedIsPutBack) {
-  ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = Get(Batch());
-  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kCreate, EACCES));
-  EXPECT_EQ(WriteBackExit(state), ExitCode(DosError::kFileNotOpen));
-  EXPECT_EQ(Get(Batch()), original);
-  EXPECT_FALSE(Exists(Temp()));
-}
-
-TEST_F(SectionFileTest, AFailedWriteLeavesTheOldContentInTheTempFile) {
+// A failure of the rewrite ends the program with the DOS error and the file's name, and the
+// batch file keeps its old content; a leftover Pelmix.tmp in the current directory plays no
+// part.
+TEST_F(SectionFileTest, AFailedRewriteLeavesTheOldBatchFile) {
+  Put("Pelmix.tmp", "someone's file\r\n");
   struct Case {
     const char* what;
     dos::FaultOp op;
     int error;
+    DosError code;
   };
   for (Case c :
-       {Case{"full disk", dos::FaultOp::kWrite, ENOSPC}, Case{"flush", dos::FaultOp::kSync, EIO},
-        Case{"read of the old copy", dos::FaultOp::kRead, EIO}}) {
+       {Case{"not writable", dos::FaultOp::kCreate, EACCES, DosError::kFileAccessDenied},
+        Case{"full disk", dos::FaultOp::kWrite, ENOSPC, DosError::kDiskWriteError},
+        Case{"flush", dos::FaultOp::kSync, EIO, DosError::kDiskWriteError},
+        Case{"rename", dos::FaultOp::kRename, EIO, DosError::kDiskWriteError},
+        Case{"read of the old file", dos::FaultOp::kRead, EIO, DosError::kDiskReadError}}) {
     ASSERT_TRUE(Read(kCalcFile));
+    state.sheet.Row(1).valueText = "999";  // a change, so that there is something to write
     const std::string original = Get(Batch());
     dos::SetFaultInjection(dos::FailCall(c.op, c.error));
-    EXPECT_NE(WriteBackExit(state), 0) << c.what;
+    EXPECT_EQ(WriteBackExit(state), ExitCode(c.code)) << c.what;
     dos::SetFaultInjection(nullptr);
-    EXPECT_EQ(Get(Temp()), original) << c.what;
-    std::remove(Temp().c_str());
+    EXPECT_EQ(Get(Batch()), original) << c.what;
+    EXPECT_EQ(MenuFiles(), 1) << c.what;  // no temporary file left
   }
-}
-
-TEST_F(SectionFileTest, ARefusedRenameLeavesTheBatchFileAsItWas) {
+  EXPECT_EQ(Get("Pelmix.tmp"), "someone's file\r\n");
+  // Unchanged values need no writing: a tree that cannot be written is no error.
   ASSERT_TRUE(Read(kCalcFile));
-  const std::string original = Get(Batch());
-  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRename, EXDEV));
-  EXPECT_NE(WriteBackExit(state), 0);
-  EXPECT_EQ(Get(Batch()), original);
-  EXPECT_FALSE(Exists(Temp()));
+  Recalculate(state.sheet);
+  WriteBackValues(state, "MENU\\CALC.BAT");
+  ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state));
+  Recalculate(state.sheet);
+  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kCreate, EROFS));
+  EXPECT_EQ(WriteBackExit(state), 0);
 }
 
 // --- The whole round: open, work, close, write back ---

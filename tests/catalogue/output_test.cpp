@@ -133,33 +133,43 @@ TEST_F(OutputTest, ChoosingTheOutputBatchItselfKeepsItsLines) {
             "echo off\r\nset path=;%PATH%\r\nset awkpath=;%awkpath%\r\n" + kBatch);
 }
 
-TEST_F(OutputTest, WriteErrorEndsTheProgram) {
-  Put("m/x.bat", kBatch);
-  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kWrite, ENOSPC));
-  EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
-            ExitCode(DosError::kDiskWriteError));
-}
-
-TEST_F(OutputTest, ReadErrorLeavesTheLinesWrittenSoFar) {
-  const std::string header = "@echo off\r\nset path=m;%PATH%\r\nset awkpath=m;%awkpath%\r\n";
-  std::string big;  // lines of 11 bytes: the first read of 4096 bytes holds 372 whole ones
+// A failed run leaves the previous file, or none, never a cut one: read and write errors of
+// jw_pro.bat, and a full disk for jwc_temp.txt.
+TEST_F(OutputTest, AFailedRunLeavesThePreviousFileOrNone) {
+  std::string big;  // more than one buffer of lines
   for (int i = 0; i < 500; ++i) big += "echo " + std::to_string(1000 + i) + "\r\n";
   struct Case {
-    std::string source;
-    int failingRead;
-    std::string kept;
+    const char* what;
+    dos::FaultOp op;
+    int error, nth;
+    DosError code;
   };
   const Case cases[] = {
-      {kBatch, 1, header},
-      {big, 2, header + big.substr(0, 372 * 11)},
+      {"read error", dos::FaultOp::kRead, EIO, 2, DosError::kDiskReadError},
+      {"full disk", dos::FaultOp::kWrite, ENOSPC, 1, DosError::kDiskWriteError},
+      {"rename", dos::FaultOp::kRename, EIO, 1, DosError::kDiskWriteError},
   };
   for (const Case& c : cases) {
-    Put("m/x.bat", c.source);
-    dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO, c.failingRead, "x.bat"));
-    EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
-              ExitCode(DosError::kDiskReadError));
-    EXPECT_EQ(Get("jw_pro.bat"), c.kept) << c.failingRead;
+    for (const bool earlier : {true, false}) {
+      Put("m/x.bat", big);
+      std::remove("jw_pro.bat");
+      if (earlier) Put("jw_pro.bat", "earlier\r\n");
+      dos::SetFaultInjection(dos::FailCall(c.op, c.error, c.nth));
+      EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
+                ExitCode(c.code))
+          << c.what;
+      dos::SetFaultInjection(nullptr);
+      if (earlier) {
+        EXPECT_EQ(Get("jw_pro.bat"), "earlier\r\n") << c.what;
+      } else {
+        EXPECT_FALSE(Exists("jw_pro.bat")) << c.what;
+      }
+    }
   }
+  Put("jwc_temp.txt", "an older record\r\n");
+  dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kWrite, ENOSPC));
+  EXPECT_EQ(ExitCodeOf([] { WriteInterchangeFile(); }), ExitCode(DosError::kDiskWriteError));
+  EXPECT_EQ(Get("jwc_temp.txt"), "an older record\r\n");
 }
 
 }  // namespace

@@ -231,14 +231,6 @@ TEST_F(DirectoryTest, Erase) {
   EXPECT_TRUE(Exists("dir"));
 }
 
-TEST_F(DirectoryTest, SameFile) {
-  Put("jw_pro.bat", "x");
-  Put("other.bat", "x");
-  EXPECT_TRUE(SameFile("JW_PRO.BAT", "jw_pro.bat"));
-  EXPECT_FALSE(SameFile("other.bat", "jw_pro.bat"));
-  EXPECT_FALSE(SameFile("missing.bat", "missing.bat"));
-}
-
 TEST(SplitPath, DirectoryNameAndExtension) {
   struct Case {
     std::string path, dir, name, ext;

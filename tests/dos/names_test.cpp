@@ -95,6 +95,8 @@ TEST(NameTable, ShortNamesFirstThenAliasesInHostOrder) {
       {{"\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC.bat"}, {kMe + kNi + kYu + kBar + ".BAT"}},
       {{"\xF0\x9F\x98\x80.bat"}, {"_~1.BAT"}},  // no Shift-JIS code: never a name itself
       {{"\xC0\xAF.bat"}, {"\xC0\xAF.BAT"}},     // not UTF-8: taken as Shift-JIS bytes
+      // A hidden name takes its alias after the others: it never shifts theirs.
+      {{".pelmix-x1", "pelmix-notes", "PELMIX~2"}, {"PELMIX~3", "PELMIX~2", "PELMIX~1"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> dos;
@@ -106,7 +108,8 @@ TEST(NameTable, ShortNamesFirstThenAliasesInHostOrder) {
 // Crowded directories: many names sharing stems across the ~9/~10 and ~99/~100 steps, stems that
 // one cut makes equal (ABCDEF and ABCDEG both give ABCDE~10), double-byte stems that a longer
 // number cuts, and 8.3 names that stand where aliases would go. Every alias must be the one that
-// the plain rule gives: the first number that no name given before it holds.
+// the plain rule gives: the first number that no name given before it holds, hidden names after
+// the others.
 TEST(NameTable, AliasesOfCrowdedDirectoriesAreTheFirstFreeNumbers) {
   const std::string stems[] = {"long file ",
                                "LONGFI",
@@ -141,14 +144,17 @@ TEST(NameTable, AliasesOfCrowdedDirectoriesAreTheFirstFreeNumbers) {
       const bool own = exact && IsShortName(upper) && taken.insert(upper).second;
       expected.push_back(own ? upper : "");
     }
-    auto host = hosts.begin();
-    for (std::string& dos : expected) {
-      if (dos.empty()) {
-        bool exact = true;
-        dos = MakeAlias(Upper(ShiftJisForm(*host, exact)), taken);
-        taken.insert(dos);
+    // Visible names first, then hidden ones.
+    for (const bool hidden : {false, true}) {
+      auto host = hosts.begin();
+      for (std::string& dos : expected) {
+        if (dos.empty() && (host->front() == '.') == hidden) {
+          bool exact = true;
+          dos = MakeAlias(Upper(ShiftJisForm(*host, exact)), taken);
+          taken.insert(dos);
+        }
+        ++host;
       }
-      ++host;
     }
     std::vector<std::string> given;
     for (const NameEntry& e : table) given.push_back(e.dos);

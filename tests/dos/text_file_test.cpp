@@ -121,15 +121,12 @@ TEST_F(TextFileTest, OpenFailsOnMissingDirectoriesAndSpecialFiles) {
   EXPECT_EQ(f.fd, -1);
 }
 
-TEST_F(TextFileTest, ReadOnlyFileCannotBeCreatedOverUnlessRoot) {
+TEST_F(TextFileTest, ReadOnlyFileCannotBeCreatedOver) {
   Put("ro.txt", "keep\r\n");
   chmod("ro.txt", 0444);
   TextFile f;
-  if (geteuid() != 0) {
-    EXPECT_FALSE(Create(f, "ro.txt"));
-  }
-  EXPECT_TRUE(OpenRead(f, "ro.txt"));
-  Close(f);
+  EXPECT_FALSE(Create(f, "ro.txt"));  // even for root: the attribute belongs to the file
+  EXPECT_EQ(Get("ro.txt"), "keep\r\n");
 }
 
 TEST_F(TextFileTest, RunTimeErrorsCarryTheDosCode) {
@@ -146,7 +143,7 @@ TEST_F(TextFileTest, RunTimeErrorsCarryTheDosCode) {
   Close(f);
   ASSERT_TRUE(Create(f, "out.txt"));
   EXPECT_EQ(ExitCodeOf([&] { Eof(f); }), ExitCode(kFileNotOpenForInput));
-  Close(f);
+  EXPECT_FALSE(Exists("out.txt"));  // an error gives up every file being written
 
   struct Case {
     FaultOp op;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The calculator through pelmix-script on the demo tree: a value typed in changes the computed
 # rows on the screen, ESC closes the sheet and writes the value back like the right button does,
-# and an existing Pelmix.tmp stops the rewrite with an I/O error before anything changes.
+# and a file named Pelmix.tmp in the current directory plays no part in the rewrite.
 set -euo pipefail
 : "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_SOURCE_DIR:?}"
 work="$(mktemp -d)"
@@ -72,7 +72,7 @@ same_file MENU/DRAW/CALC/CIRCLE.BAT "$work/circle.expected"
   cat "$work/circle.expected"
 } >"$work/jw_pro.expected"
 same_file jw_pro.bat "$work/jw_pro.expected"
-[ ! -e Pelmix.tmp ] || fail "Pelmix.tmp left behind"
+[ -z "$(find . -name '.pelmix-*')" ] || fail "a temporary file left behind"
 
 # 2. Opening and closing without a change still rewrites: the data section holds the formatted
 #    value, and a second round gives the same bytes.
@@ -85,18 +85,15 @@ status=0
 { sed -n '1,/^:DT/p' "$circle_src"; printf '        50\r\n:END\r\n'; } >"$work/circle50.expected"
 same_file MENU/DRAW/CALC/CIRCLE.BAT "$work/circle50.expected"
 
-# 3. A Pelmix.tmp in the current directory may be the only copy of another batch file: the
-#    rename is refused, the program ends with an I/O error, and both files stay as they were.
+# 3. A file named Pelmix.tmp in the current directory is somebody's file like any other: the
+#    rewrite neither needs nor touches it.
 fresh
 printf 'only copy\r\n' >Pelmix.tmp
-printf '%s\nwait\nkey ESC\nwait\n' "$open_circle" >"$work/tmp.txt"
+printf '%s\nwait\nkey ESC\nwait\nmove-cell 2 2\nwait\nclick right\n' "$open_circle" >"$work/tmp.txt"
 status=0
 "$PELMIX_SCRIPT_BIN" "$work/tmp.txt" 'MENU\' 2>"$work/stderr" || status=$?
-case "$status" in
-  0 | 90 | 91) fail "an existing Pelmix.tmp gave exit code $status" ;;
-esac
-grep -q '^Runtime error' "$work/stderr" || fail "no run-time error message: $(cat "$work/stderr")"
-same_file MENU/DRAW/CALC/CIRCLE.BAT "$circle_src"
+[ "$status" = 0 ] || fail "with a Pelmix.tmp: exit code $status: $(cat "$work/stderr")"
+same_file MENU/DRAW/CALC/CIRCLE.BAT "$work/circle50.expected"
 printf 'only copy\r\n' >"$work/tmp.expected"
 same_file Pelmix.tmp "$work/tmp.expected"
 echo "calculator_script: ok"
