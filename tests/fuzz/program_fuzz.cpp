@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view batch = input.substr(0, separator);
   const std::string_view events =
       separator == std::string_view::npos ? std::string_view() : input.substr(separator + 2);
-  ::unlink(std::string(kTempFileName).c_str());  // left by a failed write-back
   pelmix::testing::Put("MENU/A.BAT", std::string(batch));
   std::string script = "pointer 320 200\nwait\n";
   for (std::size_t i = 0; i < events.size() && i < 200; ++i)

@@ -8,8 +8,8 @@
 // Checks: counts in range; note lines fitted to the width; rows placed inside the note; a good
 // write-back leaves no temporary file and a file that ends with ":END"; a failed one keeps the
 // old content; the rewritten file reads again with the same rows.
+#include <dirent.h>
 #include <errno.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +33,17 @@ namespace {
 
 constexpr const char* kBatchDosPath = "MENU\\CALC.BAT";
 const std::string kBatchHostPath = "MENU/CALC.BAT";
-const std::string kTempHostPath(kTempFileName);
+
+// Whether a rewrite left a temporary file beside the batch file.
+bool TempFileLeft() {
+  bool left = false;
+  if (DIR* d = opendir("MENU")) {
+    while (dirent* e = readdir(d))
+      left = left || std::string_view(e->d_name).starts_with(".pelmix-");
+    closedir(d);
+  }
+  return left;
+}
 
 // False when the program ended through a run-time error.
 template <typename Fn>
@@ -59,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const std::uint8_t flags = data[0], fault = data[1], nth = data[2];
   const std::string original(reinterpret_cast<const char*>(data + 3), size - 3);
-  ::unlink(kTempHostPath.c_str());
   Put(kBatchHostPath, original);
 
   Catalogue catalogue;
@@ -113,14 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool written = Completes([&] { WriteBackValues(state, kBatchDosPath); });
   dos::SetFaultInjection(nullptr);
-  const bool haveBatch = Exists(kBatchHostPath), haveTemp = Exists(kTempHostPath);
-  const std::string batch = Get(kBatchHostPath), temp = Get(kTempHostPath);
+  const bool haveBatch = Exists(kBatchHostPath);
+  const std::string batch = Get(kBatchHostPath);
+  Check(!TempFileLeft(), "no temporary file after a write-back");
   if (!written) {
-    Check((haveBatch && batch == original) || (haveTemp && temp == original),
-          "a failed write-back keeps the old content");
+    Check(haveBatch && batch == original, "a failed write-back keeps the old content");
     return 0;
   }
-  Check(!haveTemp, "no temporary file after a good write-back");
   Check(haveBatch && batch.ends_with(":END\r\n"), "the rewritten file ends with :END");
   // Only when the rows were ended by :DT or :END: otherwise the file's last line, never a row
   // when read (it ends the file), is kept by the rewrite and becomes a row.
