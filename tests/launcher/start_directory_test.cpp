@@ -1,13 +1,15 @@
 #include "launcher/start_directory.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "dos/dos.h"
 #include "support/temp_dir.h"
 
 namespace pelmix {
@@ -80,17 +82,23 @@ TEST_F(StartDirectoryTest, HostPathsBecomeTheDosPathsTheyStandFor) {
 }
 
 TEST_F(StartDirectoryTest, HostPathOutsideTheCurrentDirectoryStartsAtTheRoot) {
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(dir_.c_str(), real), nullptr);
+  const std::string_view tree = real;
+  const auto levels = std::count(tree.begin(), tree.end(), '/');
   ASSERT_EQ(chdir("MENU/TOOLS"), 0);
   for (const std::string& given :
        {dir_ + "/MENU/long directory", std::string("../long directory")}) {
-    const std::string taken = Prepared(given);
-    ASSERT_GE(taken.size(), 2u);
-    EXPECT_EQ(taken.front(), '\\');
-    EXPECT_EQ(taken.back(), '\\');
-    struct stat a, b;
-    ASSERT_EQ(stat(dos::HostPath(taken).c_str(), &a), 0) << taken;
-    ASSERT_EQ(stat((dir_ + "/MENU/long directory").c_str(), &b), 0);
-    EXPECT_EQ(a.st_ino, b.st_ino) << taken;
+    std::vector<std::string> args = {given};
+    std::string error;
+    ASSERT_TRUE(PrepareStartDirectory(args, error)) << error;
+    // "\", then each directory's DOS name and "\". The names of the directories above the test's
+    // own lie in /tmp, whose aliases other tests that run meanwhile may shift: only their number
+    // is checked.
+    const std::string& taken = args[0];
+    EXPECT_EQ(taken.front(), '\\') << taken;
+    EXPECT_TRUE(taken.ends_with("\\MENU\\LONGDI~1\\")) << taken;
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), '\\'), levels + 3) << taken;
   }
 }
 

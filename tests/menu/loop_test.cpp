@@ -25,6 +25,7 @@ using testing::StepFrontEnd;
 // ---- placement ----------------------------------------------------------------------------
 
 struct Placement {
+  const char* name;
   int x, y, count;
   bool hostTextAtRow5;  // the host left text where the left-limit test looks
   int top, left;
@@ -48,16 +49,19 @@ TEST_P(PlaceWindowTest, CentresOnThePointerWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pointer, PlaceWindowTest,
-    ::testing::Values(Placement{320, 200, 10, false, 8, 24},   // the pointer's cell is (L+17, T+5)
-                      Placement{320, 390, 10, false, 12, 24},  // moved up: bottom line in row 23
-                      Placement{0, 200, 10, false, 8, 6},      // left limit 6
-                      Placement{0, 200, 10, true, 8, 17},      // host text: left limit 17
-                      Placement{200, 200, 10, true, 8, 17}, Placement{639, 200, 10, false, 8, 44},
-                      Placement{639, 0, 10, false, 2, 44},  // never above row 2
-                      Placement{320, 0, 22, false, 2, 24},  // 22 entries: rows 2 to 25
-                      Placement{320, 399, 22, false, 2, 24},
-                      Placement{320, 399, 21, false, 2, 24},    // 21 entries: rows 2 to 24
-                      Placement{320, 200, 0, false, 13, 24}));  // an empty catalogue
+    ::testing::Values(
+        Placement{"Centred", 320, 200, 10, false, 8, 24},   // the pointer's cell is (L+17, T+5)
+        Placement{"MovedUp", 320, 390, 10, false, 12, 24},  // bottom line in row 23
+        Placement{"LeftLimit6", 0, 200, 10, false, 8, 6},
+        Placement{"HostTextLeftLimit17", 0, 200, 10, true, 8, 17},
+        Placement{"HostTextRightOfTheLimit", 200, 200, 10, true, 8, 17},
+        Placement{"RightEdge", 639, 200, 10, false, 8, 44},
+        Placement{"NeverAboveRow2", 639, 0, 10, false, 2, 44},
+        Placement{"TwentyTwoEntriesFromTheTop", 320, 0, 22, false, 2, 24},  // rows 2 to 25
+        Placement{"TwentyTwoEntriesFromTheBottom", 320, 399, 22, false, 2, 24},
+        Placement{"TwentyOneEntries", 320, 399, 21, false, 2, 24},  // rows 2 to 24
+        Placement{"EmptyCatalogue", 320, 200, 0, false, 13, 24}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RowUnderPointerTest, IndexOfTheTitleAndEntryRowsOnly) {
   Machine m;

@@ -29,6 +29,7 @@ void FillPlanes(Machine& m) {
 }
 
 struct Rect {
+  const char* name;
   int top, left, count;
   int FirstLine() const { return 16 * (top - 1) - 3; }
   int LastLine() const { return 16 * (top + count + 1) - 2; }
@@ -76,8 +77,11 @@ TEST_P(PlanesTest, SavesClearsAndRestoresExactlyTheWindowRectangle) {
 
 // A window of ten entries; an empty catalogue (34 lines); the lowest and the rightmost window.
 INSTANTIATE_TEST_SUITE_P(Windows, PlanesTest,
-                         ::testing::Values(Rect{8, 24, 10}, Rect{5, 6, 0}, Rect{2, 44, 22},
-                                           Rect{12, 17, 10}));
+                         ::testing::Values(Rect{"TenEntries", 8, 24, 10},
+                                           Rect{"EmptyCatalogue", 5, 6, 0},
+                                           Rect{"LowestAndRightmost", 2, 44, 22},
+                                           Rect{"TenEntriesAtLeftLimit17", 12, 17, 10}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlanesTest, EdgesOfTheRectangle) {
   Machine m;
