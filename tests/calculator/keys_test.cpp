@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calc_test_support.h"
 #include "calculator/calculator.h"
+#include "support/front_end.h"
+#include "support/screen.h"
 
 namespace pelmix {
 namespace {
 
-using testing::KeyEvent;
-using testing::Observer;
+using testing::Key;
+using testing::PostingEach;
+using testing::ScriptedFrontEnd;
 using testing::Special;
 
 constexpr std::uint8_t kReturn = 0x0D, kEscape = 0x1B;
@@ -47,7 +49,7 @@ class CalcKeysTest : public ::testing::Test {
   }
   // Delivers the first key now and each later batch when the sheet waits, then handles one key.
   void Press(InputEvent first, std::vector<std::vector<InputEvent>> later = {}) {
-    Observer observer(std::move(later));
+    ScriptedFrontEnd observer(PostingEach(later));
     m.frontEnd = &observer;
     PostEvent(m, first);
     SectionContext c{m, options, state};
@@ -85,21 +87,12 @@ TEST_F(CalcKeysTest, EditsStartFromTheKeyOrTheCurrentValue) {
     std::string a;
   };
   const std::vector<Case> cases = {
-      {"a digit starts a new text", KeyEvent('7'), {{KeyEvent(kReturn)}}, "7"},
-      {"the point starts a new text", KeyEvent('.'), {{KeyEvent('5')}, {KeyEvent(kReturn)}}, "0.5"},
-      {"a minus starts a negative number",
-       KeyEvent('-'),
-       {{KeyEvent('3')}, {KeyEvent(kReturn)}},
-       "-3"},
-      {"RETURN edits the current value",
-       KeyEvent(kReturn),
-       {{KeyEvent('1')}, {KeyEvent(kReturn)}},
-       "51"},
-      {"ESC in the edit stores 0, not the old value", KeyEvent('7'), {{KeyEvent(kEscape)}}, "0"},
-      {"an emptied field stores 0",
-       KeyEvent('7'),
-       {{KeyEvent(0x08, 0x0E)}, {KeyEvent(kReturn)}},
-       "0"},
+      {"a digit starts a new text", Key('7'), {{Key(kReturn)}}, "7"},
+      {"the point starts a new text", Key('.'), {{Key('5')}, {Key(kReturn)}}, "0.5"},
+      {"a minus starts a negative number", Key('-'), {{Key('3')}, {Key(kReturn)}}, "-3"},
+      {"RETURN edits the current value", Key(kReturn), {{Key('1')}, {Key(kReturn)}}, "51"},
+      {"ESC in the edit stores 0, not the old value", Key('7'), {{Key(kEscape)}}, "0"},
+      {"an emptied field stores 0", Key('7'), {{Key(0x08, 0x0E)}, {Key(kReturn)}}, "0"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -113,7 +106,7 @@ TEST_F(CalcKeysTest, EditsStartFromTheKeyOrTheCurrentValue) {
 }
 
 TEST_F(CalcKeysTest, TypedValueChangesTheComputedRowsOnTheScreen) {
-  Press(KeyEvent('9'), {{KeyEvent(kReturn)}});
+  Press(Key('9'), {{Key(kReturn)}});
   EXPECT_EQ(Value(3), "15");
   EXPECT_EQ(testing::RowBytes(m, 3, 17, 19), "9  ");
   EXPECT_EQ(testing::RowBytes(m, 4, 17, 19), "15 ");
@@ -134,14 +127,14 @@ TEST_F(CalcKeysTest, MovesAndOtherKeys) {
   Press(Special(0x3D));  // down: C is computed, so nothing
   EXPECT_EQ(state.sheet.currentRow, 1);
 
-  for (InputEvent e : {KeyEvent('a'), KeyEvent('+'), Special(0x62), Special(0x38)}) {
+  for (InputEvent e : {Key('a'), Key('+'), Special(0x62), Special(0x38)}) {
     Press(e);
     EXPECT_EQ(Value(1), "5");
     EXPECT_EQ(state.sheet.currentRow, 1);
     EXPECT_FALSE(KeyWaiting(m));  // the key was read
   }
   EXPECT_FALSE(state.closeRequested);
-  Press(KeyEvent(kEscape));
+  Press(Key(kEscape));
   EXPECT_TRUE(state.closeRequested);
 }
 
@@ -152,8 +145,8 @@ TEST_F(CalcKeysTest, WithoutInputRowsOnlyEscActs) {
   Add("C", "1+1", "", "2", 2, 3, false);
   MoveCursor(m, 5, 4);  // on the bottom frame
   const Machine before = m;
-  for (InputEvent e : {KeyEvent('7'), KeyEvent(kReturn), KeyEvent('-'), Special(0x39),
-                       Special(0x3E), Special(0x3D), Special(0x37)}) {
+  for (InputEvent e : {Key('7'), Key(kReturn), Key('-'), Special(0x39), Special(0x3E),
+                       Special(0x3D), Special(0x37)}) {
     Press(e);
     EXPECT_FALSE(KeyWaiting(m));  // the key was read
     EXPECT_EQ(Value(1), "2");
@@ -162,7 +155,7 @@ TEST_F(CalcKeysTest, WithoutInputRowsOnlyEscActs) {
     EXPECT_EQ(m.screen.cursorRow, 4);
   }
   EXPECT_FALSE(state.closeRequested);
-  Press(KeyEvent(kEscape));
+  Press(Key(kEscape));
   EXPECT_TRUE(state.closeRequested);
 }
 

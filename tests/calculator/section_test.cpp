@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calc_test_support.h"
 #include "calculator/calculator.h"
 #include "dos/fault.h"
 #include "support/file_test.h"
+#include "support/front_end.h"
+#include "support/screen.h"
 #include "text/exit.h"
 #include "text/sjis.h"
 
@@ -411,8 +412,8 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   ConsoleStartup(m);
   LaunchOptions options;
   Put(Batch(), Dos(kCalcFile));
-  testing::Observer typing(
-      {{testing::KeyEvent('5')}, {testing::KeyEvent(0x0D)}, {testing::KeyEvent(0x1B)}});
+  testing::ScriptedFrontEnd typing(
+      testing::PostingEach({{testing::Key('5')}, {testing::Key(0x0D)}, {testing::Key(0x1B)}}));
   m.frontEnd = &typing;
   OpenSectionWindow(m, options, catalogue, state);
   m.frontEnd = nullptr;
@@ -428,7 +429,8 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   Put(Batch(), note);
   catalogue.Entry(1).isCalculator = false;
   catalogue.highlightIndex = 1;
-  testing::Observer clicking({{testing::RightButton(true), testing::RightButton(false)}});
+  testing::ScriptedFrontEnd clicking(testing::PostingEach(
+      {{testing::Button(testing::kRight, true), testing::Button(testing::kRight, false)}}));
   m.frontEnd = &clicking;
   OpenSectionWindow(m, options, catalogue, state);
   m.frontEnd = nullptr;

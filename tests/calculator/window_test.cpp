@@ -3,19 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "calculator/calc_test_support.h"
 #include "calculator/calculator.h"
+#include "support/front_end.h"
+#include "support/screen.h"
 
 namespace pelmix {
 namespace {
 
-using testing::KeyEvent;
-using testing::Observer;
-using testing::RightButton;
+using testing::Button;
+using testing::Key;
+using testing::kRight;
+using testing::PostingEach;
 using testing::RowBytes;
 using testing::RowText;
+using testing::ScriptedFrontEnd;
 
-const std::vector<InputEvent> kRightClick = {RightButton(true), RightButton(false)};
+const std::vector<InputEvent> kRightClick = {Button(kRight, true), Button(kRight, false)};
 
 class SectionWindowTest : public ::testing::Test {
  protected:
@@ -50,7 +53,7 @@ class SectionWindowTest : public ::testing::Test {
   }
   // Runs the window; the observer feeds one batch per wait.
   void Run(std::vector<std::vector<InputEvent>> batches) {
-    observer = std::make_unique<Observer>(std::move(batches));
+    observer = std::make_unique<ScriptedFrontEnd>(PostingEach(batches));
     m.frontEnd = observer.get();
     int w = Fit();
     SectionContext c{m, options, state};
@@ -62,7 +65,7 @@ class SectionWindowTest : public ::testing::Test {
   Machine m;
   LaunchOptions options;
   CalculatorState state;
-  std::unique_ptr<Observer> observer;
+  std::unique_ptr<ScriptedFrontEnd> observer;
 };
 
 TEST(SectionTopRow, FollowsTheCursorAndKeepsTheBottomFrameAboveRow25) {
@@ -212,8 +215,8 @@ TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
 
 TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
   Note({"x"}, "", false);
-  PostEvent(m, RightButton(true));
-  Run({{RightButton(false)}, kRightClick});
+  PostEvent(m, Button(kRight, true));
+  Run({{Button(kRight, false)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_EQ(RowText(Seen(1), 2, 16, 16), "┌");
 }
@@ -221,12 +224,12 @@ TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
 TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
   Note({"A"}, "", true);
   AddRow("A", "A", "1", true);
-  Run({{KeyEvent(0x1B)}});
+  Run({{Key(0x1B)}});
   EXPECT_TRUE(state.closeRequested);
   EXPECT_TRUE(observer->Exhausted());
 
   Note({"x"}, "", false);
-  Run({{KeyEvent(0x1B)}, kRightClick});
+  Run({{Key(0x1B)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_TRUE(KeyWaiting(m));  // the ESC stays for the menu
 }
@@ -235,7 +238,7 @@ TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
   Note({"A"}, "", true);
   AddRow("A", "A", "1", true);
   // A click made during the edit has no effect; the window stays until the next click.
-  Run({{KeyEvent('5')}, kRightClick, {KeyEvent(0x0D)}, kRightClick});
+  Run({{Key('5')}, kRightClick, {Key(0x0D)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_EQ(state.sheet.Row(1).valueText, "5");
   EXPECT_EQ(RowBytes(Seen(3), 3, 17, 17), "5");
@@ -243,7 +246,7 @@ TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
   // A button still held when the edit ends closes the window.
   Note({"A"}, "", true);
   AddRow("A", "A", "1", true);
-  Run({{KeyEvent('6')}, {RightButton(true)}, {KeyEvent(0x0D)}, {RightButton(false)}});
+  Run({{Key('6')}, {Button(kRight, true)}, {Key(0x0D)}, {Button(kRight, false)}});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_EQ(state.sheet.Row(1).valueText, "6");
 }

@@ -1,61 +1,26 @@
 // Keyboard, mouse driver and the application of input events.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <vector>
 
 #include "console/console.h"
 #include "support/exits.h"
+#include "support/front_end.h"
 #include "text/exit.h"
 
 namespace pelmix {
 namespace {
 
+using pelmix::testing::Button;
 using pelmix::testing::ExitCodeOf;
 using pelmix::testing::ExitTrap;
-
-InputEvent Key(std::uint8_t code, int keyCode = -1) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.code = code;
-  e.keyCode = keyCode;
-  return e;
-}
-InputEvent Special(int keyCode) { return Key(0, keyCode); }
-InputEvent Hold(int keyCode, bool down) {
-  InputEvent e;
-  e.kind = down ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
-  e.keyCode = keyCode;
-  return e;
-}
-InputEvent Button(int button, bool down) {
-  InputEvent e;
-  e.kind = down ? InputEvent::Kind::kButtonDown : InputEvent::Kind::kButtonUp;
-  e.button = button;
-  return e;
-}
-InputEvent Move(int x, int y) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kPointer;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
-// Counts the waits; each wait posts the next group of events, if any.
-class CountingFrontEnd : public FrontEnd {
- public:
-  std::deque<std::vector<InputEvent>> groups;
-  int presents = 0, waits = 0;
-  void Present(Machine&) override { ++presents; }
-  void WaitForInput(Machine& m) override {
-    ++waits;
-    if (groups.empty()) return;
-    for (const InputEvent& e : groups.front()) PostEvent(m, e);
-    groups.pop_front();
-  }
-};
+using pelmix::testing::Hold;
+using pelmix::testing::Key;
+using pelmix::testing::Move;
+using pelmix::testing::Posting;
+using pelmix::testing::ScriptedFrontEnd;
+using pelmix::testing::Special;
+using pelmix::testing::Stop;
 
 TEST(Keyboard, SpecialKeysGiveZeroThenTheirCode) {
   Machine m;
@@ -267,7 +232,7 @@ TEST(Events, ClickDuringKeyReadingHasPassedWhenTheKeyArrives) {
 
 TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
   Machine m;
-  CountingFrontEnd fe;
+  ScriptedFrontEnd fe;
   m.frontEnd = &fe;
   auto pass = [&] {
     MouseRead(m);
@@ -276,7 +241,7 @@ TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
   };
   pass();
   EXPECT_EQ(fe.waits, 0);  // the first pass has not seen this state before
-  fe.groups.push_back({Move(8, 16)});
+  fe.Add(Posting({Move(8, 16)}));
   pass();  // finds nothing new: waits once, and the move arrives
   EXPECT_EQ(fe.waits, 1);
   EXPECT_EQ(fe.presents, 1);
@@ -284,7 +249,7 @@ TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
   WriteText(m, "highlight");  // the system reacts with output
   pass();
   EXPECT_EQ(fe.waits, 1);
-  fe.groups.push_back({Move(16, 32)});
+  fe.Add(Posting({Move(16, 32)}));
   pass();
   EXPECT_EQ(fe.waits, 2);
   EXPECT_EQ(m.mouse.pointer.x, 16);
@@ -292,10 +257,10 @@ TEST(Idle, PollingLoopWaitsInFrontEndOnlyWhenNothingChanged) {
 
 TEST(Idle, DifferentKeyHeldQueriesInOnePassDoNotWait) {
   Machine m;
-  CountingFrontEnd fe;
+  ScriptedFrontEnd fe;
   m.frontEnd = &fe;
-  fe.groups.push_back({Key('1')});
-  fe.groups.push_back({Key('2')});
+  fe.Add(Posting({Key('1')}));
+  fe.Add(Posting({Key('2')}));
   for (int i = 0; i < 2; ++i) {
     ReadKeyCode(m);
     KeyHeld(m, 1, 0x40);
@@ -308,27 +273,23 @@ TEST(Idle, DifferentKeyHeldQueriesInOnePassDoNotWait) {
 // all the same, whether it arrives during the wait or beside a move that wakes the loop first.
 TEST(Idle, StopEndsAMouseLoopWithoutFurtherInput) {
   const std::vector<std::vector<InputEvent>> arrivals = {
-      {InputEvent{InputEvent::Kind::kStop}},
-      {Move(8, 16), InputEvent{InputEvent::Kind::kStop}},
+      {Stop()},
+      {Move(8, 16), Stop()},
   };
   for (const auto& arrival : arrivals) {
-    TrapExits(true);
+    const ExitTrap trap;
     Machine m;
-    CountingFrontEnd fe;
+    ScriptedFrontEnd fe;
     m.frontEnd = &fe;
-    fe.groups.push_back(arrival);
-    int code = -1;
-    try {
-      for (int pass = 0; pass < 10; ++pass) {
-        MouseRead(m);
-        RightPressInfo(m);
-        LeftPressInfo(m);
-      }
-    } catch (const ProgramExit& e) {
-      code = e.code;
-    }
-    TrapExits(false);
-    EXPECT_EQ(code, 255);
+    fe.Add(Posting(arrival));
+    EXPECT_EQ(ExitCodeOf([&] {
+                for (int pass = 0; pass < 10; ++pass) {
+                  MouseRead(m);
+                  RightPressInfo(m);
+                  LeftPressInfo(m);
+                }
+              }),
+              255);
     EXPECT_EQ(fe.waits, 1);
     EXPECT_EQ(CellAt(m, 1, 1).lead, '^');
     EXPECT_EQ(CellAt(m, 2, 1).lead, 'C');

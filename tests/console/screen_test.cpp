@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "support/exits.h"
+#include "support/front_end.h"
 #include "text/exit.h"
 
 namespace pelmix {
@@ -15,7 +16,9 @@ namespace {
 
 using pelmix::testing::ExitCodeOf;
 using pelmix::testing::ExitTrap;
+using pelmix::testing::Key;
 using pelmix::testing::RowText;
+using pelmix::testing::Stop;
 
 struct WriteCase {
   const char* name;
@@ -228,7 +231,7 @@ TEST(Stop, EndsAtNextScreenWriteAfterCaretC) {
   const ExitTrap trap;
   Machine m;
   MoveCursor(m, 5, 3);
-  PostEvent(m, InputEvent{InputEvent::Kind::kStop});
+  PostEvent(m, Stop());
   MouseRead(m);  // the key is noticed, but nothing happens yet
   MoveCursor(m, 7, 3);
   SetTextColor(m, 2);
@@ -240,8 +243,8 @@ TEST(Stop, EndsAtNextScreenWriteAfterCaretC) {
 TEST(Stop, EndsAtNextKeyRead) {
   const ExitTrap trap;
   Machine m;
-  PostEvent(m, InputEvent{InputEvent::Kind::kKey, 0, 0, 0, 'a'});
-  PostEvent(m, InputEvent{InputEvent::Kind::kStop});
+  PostEvent(m, Key('a'));
+  PostEvent(m, Stop());
   EXPECT_EQ(ExitCodeOf([&] { ReadKeyCode(m); }), 255);
   EXPECT_EQ(RowText(m, 1, 1, 2), "^C");
 }

@@ -7,21 +7,22 @@
 
 #include "console/console.h"
 #include "launcher/pelmix.h"
-#include "menu/driver.h"
 #include "support/exits.h"
+#include "support/front_end.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
 
 namespace pelmix {
 namespace {
 
-using testing::ClickCell;
+using testing::Click;
 using testing::Get;
 using testing::kLeft;
 using testing::kRight;
+using testing::Posting;
 using testing::Put;
 using testing::RowText;
-using testing::StepFrontEnd;
+using testing::ScriptedFrontEnd;
 
 // A tree of two levels in a fresh current directory:
 //   START\   "Top level": SUB\ and A.BAT
@@ -40,15 +41,12 @@ struct MainLoopTest : testing::TempDirTest {
     ConsoleStartup(m);
   }
 
-  int Run(std::vector<const char*> args, std::vector<StepFrontEnd::Step> steps) {
-    StepFrontEnd front(std::move(steps));
+  int Run(std::vector<const char*> args, std::vector<ScriptedFrontEnd::Step> steps) {
+    ScriptedFrontEnd front(std::move(steps));
     m.frontEnd = &front;
     const int code = RunPelmix(m, static_cast<int>(args.size()), args.data());
     m.frontEnd = nullptr;
     return code;
-  }
-  static StepFrontEnd::Step Click(int button, int column, int row) {
-    return [=](Machine& machine) { ClickCell(machine, button, column, row); };
   }
 };
 
@@ -57,7 +55,7 @@ TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
   auto title = [&](int row) {
     return [&, row](Machine& machine) { titles.push_back(RowText(machine, row)); };
   };
-  auto then = [](StepFrontEnd::Step a, StepFrontEnd::Step b) {
+  auto then = [](ScriptedFrontEnd::Step a, ScriptedFrontEnd::Step b) {
     return [=](Machine& machine) {
       a(machine);
       b(machine);
@@ -65,10 +63,10 @@ TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
   };
   const int code = Run({"START\\", "/x320", "/y200"},
                        {
-                           then(title(12), Click(kLeft, 30, 13)),  // into SUB
-                           then(title(13), Click(kLeft, 30, 13)),  // its title line: up
-                           then(title(12), Click(kLeft, 30, 13)),  // into SUB again
-                           Click(kLeft, 30, 14),                   // B.BAT
+                           then(title(12), Posting(Click(kLeft, 30, 13))),  // into SUB
+                           then(title(13), Posting(Click(kLeft, 30, 13))),  // its title line: up
+                           then(title(12), Posting(Click(kLeft, 30, 13))),  // into SUB again
+                           Posting(Click(kLeft, 30, 14)),                   // B.BAT
                        });
   EXPECT_EQ(code, 0);
   ASSERT_EQ(titles.size(), 3u);
@@ -85,7 +83,8 @@ TEST_F(MainLoopTest, DownUpAndDownAgainThenChooseWritesBothFiles) {
 
 TEST_F(MainLoopTest, TitleLineOfTheStartDirectoryStaysPut) {
   EXPECT_EQ(Run({"START\\", "/x320", "/y200"},
-                {Click(kLeft, 30, 12), Click(kLeft, 30, 14)}),  // title: nothing; then A.BAT
+                {Posting(Click(kLeft, 30, 12)),
+                 Posting(Click(kLeft, 30, 14))}),  // title: nothing; then A.BAT
             0);
   EXPECT_EQ(Get("jw_pro.bat"),
             "@echo off\r\nset path=START;%PATH%\r\nset awkpath=START;%awkpath%\r\n"
@@ -94,7 +93,7 @@ TEST_F(MainLoopTest, TitleLineOfTheStartDirectoryStaysPut) {
 
 TEST_F(MainLoopTest, LeavingWithoutAChoiceKeepsAnEarlierOutputBatch) {
   Put("jw_pro.bat", "earlier\r\n");
-  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kRight, 1, 1)}), 0);
+  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Posting(Click(kRight, 1, 1))}), 0);
   EXPECT_EQ(Get("jw_pro.bat"), "earlier\r\n");
   EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
   EXPECT_EQ(m.screen.attr.colour, 15);
@@ -103,12 +102,12 @@ TEST_F(MainLoopTest, LeavingWithoutAChoiceKeepsAnEarlierOutputBatch) {
 TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) {
   m.dosMajorVersion = 3;
   // /q stands after the start directory and still wins over MouseInit's detection.
-  EXPECT_EQ(Run({"START\\", "/q", "/x320", "/y200", "/v"}, {Click(kLeft, 30, 14)}), 0);
+  EXPECT_EQ(Run({"START\\", "/q", "/x320", "/y200", "/v"}, {Posting(Click(kLeft, 30, 14))}), 0);
   EXPECT_FALSE(m.mouse.perButtonDriver);
   EXPECT_EQ(Get("jw_pro.bat"), "rem Batch A\r\n@echo off\r\nrem #jw\r\necho a\r\n");
 
   m.dosMajorVersion = 3;
-  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
+  EXPECT_EQ(Run({"START\\", "/x320", "/y200"}, {Posting(Click(kLeft, 30, 14))}), 0);
   EXPECT_TRUE(m.mouse.perButtonDriver);
   EXPECT_EQ(Get("jw_pro.bat").substr(0, 10), "echo off\r\n");
 }
@@ -118,7 +117,7 @@ TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) 
 // drawn or written.
 TEST_F(MainLoopTest, StartDirectoryAsAHostPathAndOneThatDoesNotExist) {
   const std::string host = dir_ + "/START/SUB";
-  EXPECT_EQ(Run({host.c_str(), "/x320", "/y200"}, {Click(kLeft, 30, 14)}), 0);
+  EXPECT_EQ(Run({host.c_str(), "/x320", "/y200"}, {Posting(Click(kLeft, 30, 14))}), 0);
   const std::string header = "@echo off\r\nset path=START\\SUB;%PATH%\r\n";
   EXPECT_EQ(Get("jw_pro.bat").substr(0, header.size()), header);
   ASSERT_EQ(std::remove("jw_pro.bat"), 0);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "driver.h"
 #include "menu/menu.h"
+#include "support/front_end.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
 
@@ -13,14 +13,16 @@ namespace pelmix {
 namespace {
 
 using testing::Button;
-using testing::ClickCell;
+using testing::Click;
 using testing::kLeft;
 using testing::kRight;
-using testing::MoveTo;
+using testing::Move;
+using testing::Post;
+using testing::Posting;
 using testing::Put;
 using testing::RowBytes;
 using testing::RowText;
-using testing::StepFrontEnd;
+using testing::ScriptedFrontEnd;
 
 // ---- placement ----------------------------------------------------------------------------
 
@@ -118,8 +120,8 @@ struct MenuFixture : ::testing::Test {
     for (auto& plane : m.planes.bytes) plane.fill(0x5A);
   }
 
-  int Run(std::vector<StepFrontEnd::Step> steps = {}) {
-    StepFrontEnd front(std::move(steps));
+  int Run(std::vector<ScriptedFrontEnd::Step> steps = {}) {
+    ScriptedFrontEnd front(std::move(steps));
     m.frontEnd = &front;
     RunMenu(m, options, paths, catalogue, calculator, state);
     m.frontEnd = nullptr;
@@ -129,7 +131,7 @@ struct MenuFixture : ::testing::Test {
 };
 
 TEST_F(MenuFixture, LeftClickOnAnEntryChoosesItAndClosesTheWindow) {
-  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 30, EntryRow(3)); }}), 3);
+  EXPECT_EQ(Run({Posting(Click(kLeft, 30, EntryRow(3)))}), 3);
   EXPECT_EQ(state.window.top, 8);
   EXPECT_EQ(state.window.left, 24);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(m, row, 1, 80), std::string(80, ' '));
@@ -152,26 +154,24 @@ TEST_F(MenuFixture, ClicksThatLeaveWithoutAChoice) {
   };
   for (const Case& c : cases) {
     SetUp();
-    EXPECT_EQ(Run({[&](Machine& machine) { ClickCell(machine, c.button, c.column, c.row); }}), -1)
+    EXPECT_EQ(Run({Posting(Click(c.button, c.column, c.row))}), -1)
         << c.button << " " << c.column << "," << c.row;
   }
 }
 
 TEST_F(MenuFixture, TitleLineGoesUpOnlyBelowTheStartDirectory) {
   // At the start directory the click does nothing; the next one, outside, leaves.
-  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 40, 8); },
-                 [](Machine& machine) { ClickCell(machine, kLeft, 70, 3); }}),
-            -1);
+  EXPECT_EQ(Run({Posting(Click(kLeft, 40, 8)), Posting(Click(kLeft, 70, 3))}), -1);
 
   SetUp();
   paths.subPath = "SUB\\";
-  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kLeft, 40, 8); }}), 0);
+  EXPECT_EQ(Run({Posting(Click(kLeft, 40, 8))}), 0);
 }
 
 TEST_F(MenuFixture, RightClickWithoutASectionDoesNothing) {
-  EXPECT_EQ(Run({[](Machine& machine) { ClickCell(machine, kRight, 30, EntryRow(2)); },  // no note
-                 [](Machine& machine) { ClickCell(machine, kRight, 40, 8); },  // the title line
-                 [](Machine& machine) { ClickCell(machine, kLeft, 30, EntryRow(5)); }}),
+  EXPECT_EQ(Run({Posting(Click(kRight, 30, EntryRow(2))),  // no note
+                 Posting(Click(kRight, 40, 8)),            // the title line
+                 Posting(Click(kLeft, 30, EntryRow(5)))}),
             5);
 }
 
@@ -203,7 +203,7 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(CellAt(machine, 40, 2).attr, (CellAttr{3, false, false, false}));
         before = machine.screen.cells;
         topLine = RowBytes(machine, 2, 1, 80);
-        MoveTo(machine, 320, 16 * 2 + 8);  // over entry 1 (row 3)
+        PostEvent(machine, Move(320, 16 * 2 + 8));  // over entry 1 (row 3)
       },
       [&](Machine& machine) {
         EXPECT_EQ(changedRows(machine), std::vector<int>{3});
@@ -211,14 +211,15 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(CellAt(machine, 56, 3).attr, highlight);
         EXPECT_EQ(CellAt(machine, 24, 3).attr.colour, 3);  // the frame keeps its colours
         before = machine.screen.cells;
-        MoveTo(machine, 320, 16 * 3 + 8);  // entry 2
+        PostEvent(machine, Move(320, 16 * 3 + 8));  // entry 2
       },
       [&](Machine& machine) {
         EXPECT_EQ(changedRows(machine), (std::vector<int>{3, 4}));
         EXPECT_EQ(CellAt(machine, 25, 3).attr, entry);
         EXPECT_EQ(CellAt(machine, 25, 4).attr, highlight);
         before = machine.screen.cells;
-        MoveTo(machine, 320, 16 * 1 + 8);  // the title line shows the parent's title, highlighted
+        PostEvent(machine,
+                  Move(320, 16 * 1 + 8));  // the title line shows the parent's title, highlighted
       },
       [&](Machine& machine) {
         EXPECT_EQ(changedRows(machine), (std::vector<int>{2, 4}));
@@ -227,18 +228,18 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
         EXPECT_EQ(CellAt(machine, 46, 2).attr, highlight);
         EXPECT_EQ(CellAt(machine, 33, 2).attr.colour, 3);
         before = machine.screen.cells;
-        MoveTo(machine, 320, 16 * 20 + 8);  // below the window
+        PostEvent(machine, Move(320, 16 * 20 + 8));  // below the window
       },
       [&](Machine& machine) {
         EXPECT_EQ(changedRows(machine), std::vector<int>{2});
         EXPECT_EQ(RowBytes(machine, 2, 1, 80), topLine);
         EXPECT_EQ(CellAt(machine, 40, 2).attr, (CellAttr{3, false, false, false}));
         before = machine.screen.cells;
-        MoveTo(machine, 320, 16 * 20 + 9);  // a move within the same row draws nothing
+        PostEvent(machine, Move(320, 16 * 20 + 9));  // a move within the same row draws nothing
       },
       [&](Machine& machine) {
         EXPECT_TRUE(changedRows(machine).empty());
-        ClickCell(machine, kLeft, 1, 1);
+        Post(machine, Click(kLeft, 1, 1));
       },
   });
 }
@@ -246,30 +247,29 @@ TEST_F(MenuFixture, HighlightFollowsThePointerRedrawingOnlyTheRowsConcerned) {
 TEST_F(MenuFixture, UnderlineStaysOnAHighlightedEntry) {
   options.underlineOn = true;
   options.underlineStep = 3;
-  Run({[&](Machine& machine) { MoveTo(machine, 320, 16 * (EntryRow(3) - 1) + 8); },
-       [&](Machine& machine) {
+  Run({Posting({Move(320, 16 * (EntryRow(3) - 1) + 8)}), [&](Machine& machine) {
          EXPECT_TRUE(CellAt(machine, 30, EntryRow(3)).attr.underline);
          EXPECT_TRUE(CellAt(machine, 30, EntryRow(3)).attr.reverse);
          EXPECT_FALSE(CellAt(machine, 30, EntryRow(2)).attr.underline);
-         ClickCell(machine, kLeft, 1, 1);
+         Post(machine, Click(kLeft, 1, 1));
        }});
 }
 
 TEST_F(MenuFixture, WindowStaysUntilBothButtonsAreUp) {
   EXPECT_EQ(Run({[&](Machine& machine) {
-                   MoveTo(machine, 8 * 29, 16 * (EntryRow(6) - 1) + 8);
-                   Button(machine, kLeft, true);
-                   Button(machine, kRight, true);
+                   PostEvent(machine, Move(8 * 29, 16 * (EntryRow(6) - 1) + 8));
+                   PostEvent(machine, Button(kLeft, true));
+                   PostEvent(machine, Button(kRight, true));
                  },
                  [&](Machine& machine) {
                    // Chosen, but still open: the window and the cleared graphics remain.
                    EXPECT_EQ(RowText(machine, 8, 24, 24), "┌");
                    EXPECT_EQ(PlaneByte(machine, Plane::kRed, 80 * 150 + 30), 0);
-                   Button(machine, kLeft, false);
+                   PostEvent(machine, Button(kLeft, false));
                  },
                  [&](Machine& machine) {
                    EXPECT_EQ(RowText(machine, 8, 24, 24), "┌");
-                   Button(machine, kRight, false);
+                   PostEvent(machine, Button(kRight, false));
                  }}),
             6);
   EXPECT_EQ(RowBytes(m, 8, 24, 24), " ");
@@ -291,7 +291,7 @@ TEST_F(MenuFixture, PointerIsSetOnlyForATwoButtonDriverOrWhenGiven) {
       options.pointerX = 600;
       options.pointerY = 40;
     }
-    Run({[](Machine& machine) { ClickCell(machine, kLeft, 1, 25); }});
+    Run({Posting(Click(kLeft, 1, 25))});
     EXPECT_EQ(state.window.top, c.expectedTop);
     EXPECT_EQ(state.window.left, c.expectedLeft);
   }
@@ -303,7 +303,7 @@ TEST_F(MenuFixture, KeysAreLeftForOthers) {
               key.kind = InputEvent::Kind::kKey;
               key.code = '7';
               PostEvent(machine, key);
-              ClickCell(machine, kLeft, 30, EntryRow(1));
+              Post(machine, Click(kLeft, 30, EntryRow(1)));
             }}),
             1);
   ASSERT_EQ(m.keyboard.buffer.size(), 1u);
@@ -330,15 +330,15 @@ struct SectionFixture : MenuFixture {
 
 TEST_F(SectionFixture, RightClickOpensTheNoteThenTheMenuGoesOn) {
   const CellAttr highlight{2, false, true, false};
-  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+  EXPECT_EQ(Run({Posting({Move(8 * 29, 16 * (EntryRow(4) - 1) + 8)}),
                  [](Machine& machine) {
-                   Button(machine, kRight, true);
-                   Button(machine, kRight, false);
+                   PostEvent(machine, Button(kRight, true));
+                   PostEvent(machine, Button(kRight, false));
                  },
                  [&](Machine& machine) {
                    EXPECT_TRUE(NoteShown(machine));
-                   Button(machine, kRight, true);
-                   Button(machine, kRight, false);
+                   PostEvent(machine, Button(kRight, true));
+                   PostEvent(machine, Button(kRight, false));
                  },
                  [&](Machine& machine) {
                    // The menu is whole again, and the entry under the pointer is highlighted
@@ -347,26 +347,26 @@ TEST_F(SectionFixture, RightClickOpensTheNoteThenTheMenuGoesOn) {
                    EXPECT_EQ(RowText(machine, 19, 24, 24), "└");
                    EXPECT_EQ(CellAt(machine, 30, EntryRow(4)).attr, highlight);
                    EXPECT_EQ(CellAt(machine, 30, EntryRow(3)).attr.colour, 15);
-                   ClickCell(machine, kLeft, 30, EntryRow(2));
+                   Post(machine, Click(kLeft, 30, EntryRow(2)));
                  }}),
             2);
 }
 
 TEST_F(SectionFixture, BothButtonsOnANoteShowItAndThenEndWithTheTitleLine) {
-  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 8 * 29, 16 * (EntryRow(4) - 1) + 8); },
+  EXPECT_EQ(Run({Posting({Move(8 * 29, 16 * (EntryRow(4) - 1) + 8)}),
                  [](Machine& machine) {
                    // Right first: the driver then reports both down in the same pass.
-                   Button(machine, kRight, true);
-                   Button(machine, kLeft, true);
+                   PostEvent(machine, Button(kRight, true));
+                   PostEvent(machine, Button(kLeft, true));
                  },
                  [&](Machine& machine) {
                    EXPECT_TRUE(NoteShown(machine));
-                   Button(machine, kRight, false);
-                   Button(machine, kLeft, false);
+                   PostEvent(machine, Button(kRight, false));
+                   PostEvent(machine, Button(kLeft, false));
                  },
                  [](Machine& machine) {
-                   Button(machine, kRight, true);
-                   Button(machine, kRight, false);
+                   PostEvent(machine, Button(kRight, true));
+                   PostEvent(machine, Button(kRight, false));
                  }}),
             0);
   EXPECT_FALSE(NoteShown(m));
@@ -385,11 +385,11 @@ TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
   paths.basePath = base;
   paths.subPath = "AAAAAA\\X\\Y\\";
   paths.parentPath = "AAAAAA\\X\\";
-  EXPECT_EQ(Run({[](Machine& machine) { MoveTo(machine, 320, 16 * 7 + 8); },  // the title line
+  EXPECT_EQ(Run({Posting({Move(320, 16 * 7 + 8)}),  // the title line
                  [](Machine& machine) {
                    const std::string title = RowText(machine, 8, 24, 57);
                    EXPECT_NE(title.find("《Cut》"), std::string::npos) << title;
-                   ClickCell(machine, kLeft, 70, 3);
+                   Post(machine, Click(kLeft, 70, 3));
                  }}),
             -1);
 }
