@@ -6,10 +6,12 @@
 #include "calculator/calculator.h"
 #include "support/front_end.h"
 #include "support/screen.h"
+#include "support/sheet.h"
 
 namespace pelmix {
 namespace {
 
+using testing::AddRow;
 using testing::Key;
 using testing::PostingEach;
 using testing::ScriptedFrontEnd;
@@ -28,24 +30,10 @@ class CalcKeysTest : public ::testing::Test {
     state.comments.Line(1) = "A       B ";
     state.comments.Line(2) = "C         ";
     state.width = 10;
-    Add("A", "A", "1", "5", 2, 2, true);
-    Add("B", "B", "2", "6", 10, 2, true);
-    Add("C", "A+B", "", "", 2, 3, false);
+    AddRow(state.sheet, {"A", "A", "F", "5", 2, 2, "1"}, true);
+    AddRow(state.sheet, {"B", "B", "F", "6", 10, 2, "2"}, true);
+    AddRow(state.sheet, {"C", "A+B", "F", "", 2, 3, ""}, false);
     SetWindow(m, 16, 2, 28, 5);
-  }
-  void Add(std::string_view name, std::string_view expression, std::string_view initial,
-           std::string_view value, int col, int row, bool input) {
-    ValueSheet& s = state.sheet;
-    SheetRow& r = s.Row(++s.rowCount);
-    r.name = name;
-    r.expression = expression;
-    r.format = "F";
-    r.initialText = initial;
-    r.valueText = value;
-    r.col = static_cast<std::int16_t>(col);
-    r.row = static_cast<std::int16_t>(row);
-    r.isInput = input;
-    if (input) ++s.inputCount;
   }
   // Delivers the first key now and each later batch when the sheet waits, then handles one key.
   void Press(InputEvent first, std::vector<std::vector<InputEvent>> later = {}) {
@@ -97,9 +85,9 @@ TEST_F(CalcKeysTest, EditsStartFromTheKeyOrTheCurrentValue) {
   for (const Case& c : cases) {
     SetUp();
     state.sheet = ValueSheet{};
-    Add("A", "A", "1", "5", 2, 2, true);
-    Add("B", "B", "2", "6", 10, 2, true);
-    Add("C", "A+B", "", "", 2, 3, false);
+    AddRow(state.sheet, {"A", "A", "F", "5", 2, 2, "1"}, true);
+    AddRow(state.sheet, {"B", "B", "F", "6", 10, 2, "2"}, true);
+    AddRow(state.sheet, {"C", "A+B", "F", "", 2, 3, ""}, false);
     Press(c.first, c.later);
     EXPECT_EQ(Value(1), c.a) << c.what;
   }
@@ -142,7 +130,7 @@ TEST_F(CalcKeysTest, MovesAndOtherKeys) {
 // window, and only ESC acts.
 TEST_F(CalcKeysTest, WithoutInputRowsOnlyEscActs) {
   state.sheet = ValueSheet{};
-  Add("C", "1+1", "", "2", 2, 3, false);
+  AddRow(state.sheet, {"C", "1+1", "F", "2", 2, 3, ""}, false);
   MoveCursor(m, 5, 4);  // on the bottom frame
   const Machine before = m;
   for (InputEvent e : {Key('7'), Key(kReturn), Key('-'), Special(0x39), Special(0x3E),

@@ -9,6 +9,7 @@
 
 #include "calculator/calculator.h"
 #include "dos/fault.h"
+#include "support/catalogue.h"
 #include "support/file_test.h"
 #include "support/front_end.h"
 #include "support/screen.h"
@@ -39,11 +40,7 @@ class SectionFileTest : public testing::FileTest {
     catalogue.directory = "MENU\\";
     catalogue.count = 1;
     catalogue.highlightIndex = 1;
-    MenuEntry& e = catalogue.Entry(1);
-    e.name = "CALC.BAT    ";
-    e.description = "Costs";
-    e.hasSection = true;
-    e.isCalculator = true;
+    catalogue.Entry(1) = testing::Entry(testing::EntryKind::kCalculator, "CALC.BAT", "Costs");
   }
 
   static std::string Batch() { return "MENU/CALC.BAT"; }

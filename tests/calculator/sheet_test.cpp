@@ -1,3 +1,5 @@
+#include "support/sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,30 +15,9 @@
 namespace pelmix {
 namespace {
 
+using testing::MakeSheet;
 using testing::RandomText;
-
-struct RowDef {
-  std::string name, expression, format, value;
-  int col = 0, row = 0;
-};
-
-// A sheet of the given rows; the first inputCount are input rows.
-ValueSheet MakeSheet(const std::vector<RowDef>& defs, int inputCount) {
-  ValueSheet s;
-  for (const RowDef& d : defs) {
-    SheetRow& r = s.Row(++s.rowCount);
-    r.name = d.name;
-    r.expression = d.expression;
-    r.format = d.format;
-    r.initialText = d.value;
-    r.valueText = d.value;
-    r.col = static_cast<std::int16_t>(d.col);
-    r.row = static_cast<std::int16_t>(d.row);
-    r.isInput = s.rowCount <= inputCount;
-  }
-  s.inputCount = static_cast<std::int16_t>(inputCount);
-  return s;
-}
+using testing::RowDef;
 
 std::string Value(const ValueSheet& s, int i) { return s.Row(i).valueText.str(); }
 

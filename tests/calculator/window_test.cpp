@@ -6,10 +6,12 @@
 #include "calculator/calculator.h"
 #include "support/front_end.h"
 #include "support/screen.h"
+#include "support/sheet.h"
 
 namespace pelmix {
 namespace {
 
+using testing::AddRow;
 using testing::Button;
 using testing::Key;
 using testing::kRight;
@@ -34,18 +36,6 @@ class SectionWindowTest : public ::testing::Test {
     state.description = description;
     state.isCalculator = calc;
     state.sheet = ValueSheet{};
-  }
-  void AddRow(std::string_view name, std::string_view expression, std::string_view value,
-              bool input) {
-    ValueSheet& s = state.sheet;
-    SheetRow& r = s.Row(++s.rowCount);
-    r.name = name;
-    r.expression = expression;
-    r.format = "F";
-    r.initialText = value;
-    r.valueText = value;
-    r.isInput = input;
-    if (input) ++s.inputCount;
   }
   int Fit() {
     PlaceRows(state, state.comments.count);
@@ -131,10 +121,10 @@ TEST_F(SectionWindowTest, AnEmptyNoteShowsTwoFrameLines) {
 
 TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
   Note({"A   yen", "x T", "abcdefghijklmn Z"}, "Calc", true);
-  AddRow("A", "A", "12", true);
-  AddRow("T", "A*2", "", false);
-  AddRow("Z", "1/4", "", false);
-  AddRow("Q", "1", "", false);  // named nowhere: not shown
+  AddRow(state.sheet, {"A", "A", "F", "12"}, true);
+  AddRow(state.sheet, {"T", "A*2", "F", ""}, false);
+  AddRow(state.sheet, {"Z", "1/4", "F", ""}, false);
+  AddRow(state.sheet, {"Q", "1", "F", ""}, false);  // named nowhere: not shown
   Run({kRightClick});
   const Machine& s = Seen(0);
   // W = 16 (the longest line); window columns 16 .. 34. Three blanks cover each name.
@@ -154,7 +144,7 @@ TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
 
 TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   Note({"B is"}, "", true);
-  AddRow("B", "B", "7", true);
+  AddRow(state.sheet, {"B", "B", "F", "7"}, true);
   Run({kRightClick});
   const Machine& s = Seen(0);
   EXPECT_EQ(RowText(s, 3, 16, 20), "│7  s");
@@ -170,7 +160,7 @@ TEST_F(SectionWindowTest, CursorMovingBytesInTheNoteAndTitleShowAsBlanks) {
         "\x88\x0D"
         "ef"},
        "T\b\rU", true);
-  AddRow("X", "X", "42", true);
+  AddRow(state.sheet, {"X", "X", "F", "42"}, true);
   Run({kRightClick});
   const Machine& s = Seen(0);
   // W = 16, a calculator's least width; window columns 16 .. 34, rows 2 .. 5.
@@ -223,7 +213,7 @@ TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
 
 TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
   Note({"A"}, "", true);
-  AddRow("A", "A", "1", true);
+  AddRow(state.sheet, {"A", "A", "F", "1"}, true);
   Run({{Key(0x1B)}});
   EXPECT_TRUE(state.closeRequested);
   EXPECT_TRUE(observer->Exhausted());
@@ -236,7 +226,7 @@ TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
 
 TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
   Note({"A"}, "", true);
-  AddRow("A", "A", "1", true);
+  AddRow(state.sheet, {"A", "A", "F", "1"}, true);
   // A click made during the edit has no effect; the window stays until the next click.
   Run({{Key('5')}, kRightClick, {Key(0x0D)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
@@ -245,7 +235,7 @@ TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
 
   // A button still held when the edit ends closes the window.
   Note({"A"}, "", true);
-  AddRow("A", "A", "1", true);
+  AddRow(state.sheet, {"A", "A", "F", "1"}, true);
   Run({{Key('6')}, {Button(kRight, true)}, {Key(0x0D)}, {Button(kRight, false)}});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_EQ(state.sheet.Row(1).valueText, "6");

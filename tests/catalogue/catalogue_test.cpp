@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/fault.h"
+#include "support/catalogue.h"
 #include "support/exits.h"
 #include "support/file_test.h"
 #include "text/exit.h"
@@ -17,6 +18,7 @@ namespace {
 
 using pelmix::testing::ExitCodeOf;
 using pelmix::testing::MakeDir;
+using pelmix::testing::Padded;
 using pelmix::testing::Put;
 
 const std::string kMenuBody = "rem\r\n#jw\r\n";
@@ -34,9 +36,6 @@ class CatalogueTest : public pelmix::testing::FileTest {
     for (int i = 1; i <= c.count; ++i) names.push_back(c.Entry(i).name.str());
     return names;
   }
-  static std::string Pad32(const std::string& s) {
-    return (s + std::string(32, ' ')).substr(0, 32);
-  }
 };
 
 TEST_F(CatalogueTest, ListsDirectoriesThenMenuBatches) {
@@ -50,12 +49,12 @@ TEST_F(CatalogueTest, ListsDirectoriesThenMenuBatches) {
   EXPECT_EQ(Names(c), (std::vector<std::string>{"GAMES", "TOOLS", "EDIT.BAT    "}));
   const MenuEntry& games = c.Entry(1);
   EXPECT_TRUE(games.isDirectory);
-  EXPECT_EQ(games.description, Pad32("Games and more"));
-  EXPECT_EQ(c.Entry(2).description, Pad32("menu\\TOOLS\\"));  // no description file: its path
+  EXPECT_EQ(games.description, Padded("Games and more"));
+  EXPECT_EQ(c.Entry(2).description, Padded("menu\\TOOLS\\"));  // no description file: its path
   const MenuEntry& edit = c.Entry(3);
   EXPECT_FALSE(edit.isDirectory);
   EXPECT_FALSE(edit.hasSection);
-  EXPECT_EQ(edit.description, Pad32("Editor"));
+  EXPECT_EQ(edit.description, Padded("Editor"));
   EXPECT_EQ(FileName(edit), "EDIT.BAT");
   // "." and ".." of a subdirectory never show; an empty directory lists nothing.
   MakeDir("menu/empty");
@@ -142,7 +141,7 @@ TEST_F(CatalogueTest, BatchDescriptions) {
     Put("m/x.bat", c.line1 + "\r\n#jw\r\n");
     Catalogue cat = Scan("m\\");
     ASSERT_EQ(cat.count, 1);
-    EXPECT_EQ(cat.Entry(1).description, Pad32(c.description)) << ::testing::PrintToString(c.line1);
+    EXPECT_EQ(cat.Entry(1).description, Padded(c.description)) << ::testing::PrintToString(c.line1);
   }
 }
 
@@ -180,7 +179,7 @@ TEST_F(CatalogueTest, DirectoryDescriptions) {
   MakeDir("long/" + std::string(8, 's'));
   Catalogue c = Scan("long\\");
   ASSERT_EQ(c.count, 1);
-  EXPECT_EQ(c.Entry(1).description, Pad32("long\\" + std::string(8, 'S') + "\\"));
+  EXPECT_EQ(c.Entry(1).description, Padded("long\\" + std::string(8, 'S') + "\\"));
 }
 
 TEST_F(CatalogueTest, SubdirectoryPathIsCutTo79BytesBeforeItsDescriptionIsRead) {
@@ -218,7 +217,7 @@ TEST_F(CatalogueTest, UnreadableBatchFiles) {
   c.Entry(1).hasSection = c.Entry(1).isCalculator = c.Entry(1).isDirectory = true;
   FillBatchEntry(c, 1);
   EXPECT_EQ(c.count, 1);
-  EXPECT_EQ(c.Entry(1).description, Pad32(""));
+  EXPECT_EQ(c.Entry(1).description, Padded(""));
   EXPECT_FALSE(c.Entry(1).hasSection || c.Entry(1).isCalculator || c.Entry(1).isDirectory);
   // A read error ends that file's reading quietly; nothing read, no marker, not listed.
   dos::SetFaultInjection(dos::FailCall(dos::FaultOp::kRead, EIO, 1, "a.bat", true));

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "dos/fault.h"
+#include "support/catalogue.h"
 #include "support/exits.h"
 #include "support/file_test.h"
 #include "text/exit.h"
@@ -26,7 +27,7 @@ class OutputTest : public pelmix::testing::FileTest {
     Catalogue c;
     c.directory = directory;
     c.count = 1;
-    c.Entry(1).name = name + std::string(12, ' ');
+    c.Entry(1) = testing::Entry(testing::EntryKind::kBatch, name, "");
     c.highlightIndex = 1;
     return c;
   }

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "menu/menu.h"
+#include "support/catalogue.h"
 #include "support/screen.h"
 
 namespace pelmix {
 namespace {
 
+using enum testing::EntryKind;
+using testing::Entry;
+using testing::Padded;
 using testing::RowBytes;
 using testing::RowText;
 
@@ -17,28 +21,6 @@ std::string Repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
   return r;
-}
-
-std::string Padded(std::string s) {
-  s.resize(32, ' ');
-  return s;
-}
-
-MenuEntry Batch(std::string description, bool section = false, bool calculator = false) {
-  MenuEntry e;
-  e.name = "X.BAT       ";
-  e.description = Padded(std::move(description));
-  e.hasSection = section || calculator;
-  e.isCalculator = calculator;
-  return e;
-}
-
-MenuEntry Directory(std::string description) {
-  MenuEntry e;
-  e.name = "SUB";
-  e.description = Padded(std::move(description));
-  e.isDirectory = true;
-  return e;
 }
 
 struct DrawFixture : ::testing::Test {
@@ -59,10 +41,10 @@ struct DrawFixture : ::testing::Test {
 };
 
 TEST_F(DrawFixture, WindowLinesAreTheExactByteSequences) {
-  Add(Batch("plain batch"));
-  Add(Batch("with a note", true));
-  Add(Batch("calculator", true, true));
-  Add(Directory("a directory"));
+  Add(Entry(kBatch, "X.BAT", "plain batch"));
+  Add(Entry(kNote, "X.BAT", "with a note"));
+  Add(Entry(kCalculator, "X.BAT", "calculator"));
+  Add(Entry(kDirectory, "SUB", "a directory"));
   window.currentTitle = std::string(30, 'T');
   DrawWindow(view);
 
@@ -125,7 +107,7 @@ TEST_F(DrawFixture, TitleCutInsideACharacterKeepsItsClosingMark) {
 }
 
 TEST_F(DrawFixture, DescriptionCutInsideACharacterIsFollowedByTheFrame) {
-  Add(Batch(std::string(31, 'd') + "\x88"));
+  Add(Entry(kBatch, "X.BAT", std::string(31, 'd') + "\x88"));
   DrawWindow(view);
   EXPECT_EQ(RowText(m, T() + 1, L() + 33, L() + 34), "│ ");
   EXPECT_EQ(RowBytes(m, T() + 1, L() + 1, L() + 31), std::string(31, 'd'));
@@ -134,7 +116,7 @@ TEST_F(DrawFixture, DescriptionCutInsideACharacterIsFollowedByTheFrame) {
 TEST_F(DrawFixture, CursorMovingBytesStayInsideTheirLine) {
   // A carriage return, backspaces, a bell and a line feed show as blanks; 0x0D after a lead
   // byte is that character's second byte.
-  Add(Batch(std::string("ab\rcd\b\b\x07\nef\x88\x0D") + std::string(19, 'g')));
+  Add(Entry(kBatch, "X.BAT", std::string("ab\rcd\b\b\x07\nef\x88\x0D") + std::string(19, 'g')));
   window.currentTitle = std::string_view("T\b\b\rU", 5);
   DrawWindow(view);
   EXPECT_EQ(RowBytes(m, T() + 1, L(), L() + 34),
@@ -151,7 +133,7 @@ TEST_F(DrawFixture, CursorMovingBytesStayInsideTheirLine) {
 TEST_F(DrawFixture, UnderlineEveryStepthEntryOnly) {
   options.underlineOn = true;
   options.underlineStep = 3;
-  for (int i = 1; i <= 7; ++i) Add(Batch("entry " + std::to_string(i)));
+  for (int i = 1; i <= 7; ++i) Add(Entry(kBatch, "X.BAT", "entry " + std::to_string(i)));
   DrawWindow(view);
   for (int i = 1; i <= 7; ++i) {
     const bool expected = i % 3 == 0;
@@ -168,7 +150,7 @@ TEST_F(DrawFixture, ColoursAndReverseFromTheOptions) {
   options.frameReverse = true;
   options.entryColour = 14;
   options.entryReverse = true;
-  Add(Batch("one"));
+  Add(Entry(kBatch, "X.BAT", "one"));
   DrawWindow(view);
   EXPECT_EQ(CellAt(m, L(), T()).attr, (CellAttr{5, false, true, false}));
   EXPECT_EQ(CellAt(m, L() + 20, T() + 2).attr, (CellAttr{5, false, true, false}));
@@ -178,7 +160,7 @@ TEST_F(DrawFixture, ColoursAndReverseFromTheOptions) {
 }
 
 TEST_F(DrawFixture, EraseBlanksEveryCellOfTheWindow) {
-  for (int i = 1; i <= 3; ++i) Add(Batch("entry"));
+  for (int i = 1; i <= 3; ++i) Add(Entry(kBatch, "X.BAT", "entry"));
   // Something in the last column before the window opens.
   for (int row = T(); row <= T() + 4; ++row) {
     MoveCursor(m, L() + 34, row);
@@ -198,7 +180,7 @@ TEST_F(DrawFixture, LinesBelowTheConsoleAreLeftOut) {
   // 22 entries fill rows 2 to 25, but with the function-key line shown there is no row 25.
   SetFunctionKeyLine(m, true);
   window.top = 2;
-  for (int i = 1; i <= 22; ++i) Add(Batch("entry " + std::to_string(i)));
+  for (int i = 1; i <= 22; ++i) Add(Entry(kBatch, "X.BAT", "entry " + std::to_string(i)));
   DrawWindow(view);
   EXPECT_EQ(RowBytes(m, 1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(RowText(m, 24, L(), L() + 34), "│" + Padded("entry 22") + "│ ");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/menu.h"
+#include "support/catalogue.h"
 #include "support/front_end.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
@@ -12,8 +13,10 @@
 namespace pelmix {
 namespace {
 
+using enum testing::EntryKind;
 using testing::Button;
 using testing::Click;
+using testing::Entry;
 using testing::kLeft;
 using testing::kRight;
 using testing::Move;
@@ -89,15 +92,6 @@ TEST(RowUnderPointerTest, IndexOfTheTitleAndEntryRowsOnly) {
 
 // ---- the selection loop ---------------------------------------------------------------------
 
-MenuEntry Entry(std::string description, bool section = false) {
-  MenuEntry e;
-  e.name = "E.BAT       ";
-  description.resize(32, ' ');
-  e.description = description;
-  e.hasSection = section;
-  return e;
-}
-
 struct MenuFixture : ::testing::Test {
   Machine m;
   LaunchOptions options;
@@ -112,7 +106,7 @@ struct MenuFixture : ::testing::Test {
     paths.basePath = "NOWHERE\\";
     catalogue.directory = "NOWHERE\\";
     for (int i = 1; i <= 10; ++i) {
-      catalogue.Entry(i) = Entry("entry " + std::to_string(i), i == 4);
+      catalogue.Entry(i) = Entry(i == 4 ? kNote : kBatch, "E.BAT", "entry " + std::to_string(i));
     }
     catalogue.count = 10;
     // The window opens at (320, 200): top row 8, left column 24, entries in rows 9 to 18.
