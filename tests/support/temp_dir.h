@@ -41,7 +41,9 @@ inline void MakeDir(const std::string& path) { std::filesystem::create_directori
 class ScopedTempDir {
  public:
   explicit ScopedTempDir(const std::string& base = "/tmp") {
-    std::string tmpl = base + "/pelmix-test-XXXXXX";
+    // An 8.3 name, its own DOS name: a long one would take an alias "PELMIX~N" whose number
+    // depends on the other tests' directories beside it, which come and go meanwhile.
+    std::string tmpl = base + "/pmXXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("no temporary directory");
     path_ = tmpl;
     char cwd[PATH_MAX];
