@@ -3,7 +3,8 @@
 # CIRCLE.BAT, a radius typed in and RETURN changes the computed rows on the screen, the right
 # button closes it, a left click chooses the entry, and jw_pro.bat carries the new value.
 set -euo pipefail
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 
 cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/"
 circle_src="$PELMIX_SOURCE_DIR/examples/MENU/DRAW/CALC/CIRCLE.BAT"
@@ -11,27 +12,16 @@ CURRENT=calc
 run calc "$WORK" "$PELMIX_BIN" 'MENU\'
 wait_for calc "メインメニュー"
 
-# point COLUMN ROW: moves the pointer there and waits until the menu highlights that row.
-point() {
-  move calc "$1" "$2"
-  local i
-  for i in $(seq 1 100); do
-    screen_escapes calc | sed -n "${2}p" | grep -qF $'\e[7m' && return 0
-    sleep 0.05
-  done
-  fail "row $2 not highlighted"
-}
-
 read -r col row < <(cell_of calc "作図とレイアウト")
-point "$((col + 2))" "$row"
+point calc "$((col + 2))" "$row"
 click calc "$((col + 2))" "$row"
 wait_for calc "«作図とレイアウト»"
 read -r col row < <(cell_of calc "計算シート")
-point "$((col + 2))" "$row"
+point calc "$((col + 2))" "$row"
 click calc "$((col + 2))" "$row"
 wait_for calc "円の直径"
 read -r ccol crow < <(cell_of calc "円の直径")
-point "$((ccol + 2))" "$crow"
+point calc "$((ccol + 2))" "$crow"
 click calc "$((ccol + 2))" "$crow" 2
 wait_for calc "<Tallivox>"
 wait_for calc "314.16"
@@ -50,7 +40,7 @@ done
 screen calc | grep -qF "<Tallivox>" && fail "the right button did not close the sheet"
 wait_for calc "円の直径"
 
-point "$((ccol + 2))" "$crow"
+point calc "$((ccol + 2))" "$crow"
 click calc "$((ccol + 2))" "$crow"
 expect_exit calc 0
 expect_restored calc
@@ -58,7 +48,7 @@ expect_restored calc
 { sed -n '1,/^:DT/p' "$circle_src"; printf '        12\r\n:END\r\n'; } >"$WORK/circle.expected"
 cmp "$WORK/MENU/DRAW/CALC/CIRCLE.BAT" "$WORK/circle.expected" || fail "CIRCLE.BAT differs"
 {
-  printf '@echo off\r\nset path=MENU\\DRAW\\CALC;%%PATH%%\r\nset awkpath=MENU\\DRAW\\CALC;%%awkpath%%\r\n'
+  header 'MENU\DRAW\CALC'
   cat "$WORK/circle.expected"
 } >"$WORK/jw_pro.expected"
 cmp "$WORK/jw_pro.bat" "$WORK/jw_pro.expected" || fail "jw_pro.bat differs"

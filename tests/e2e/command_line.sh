@@ -3,8 +3,8 @@
 # terminal and write nothing; an unknown option, and a start directory that does not exist or
 # is a file, get one line and exit code 2 before any screen opens, without output files.
 set -euo pipefail
-: "${PELMIX_VERSION:?}"
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_VERSION:?}" "${PELMIX_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 command -v setsid >/dev/null || { echo "setsid is needed"; exit 1; }
 
 CURRENT=missing
@@ -15,8 +15,8 @@ cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$TREE/"
 # detached EXPECTED-STATUS ARGS...: pelmix without a controlling terminal (so a screen it tried
 # to open would end it with 1), in $TREE; its standard output in $OUT/out, its errors in
 # $OUT/err. Nothing may be written into $TREE.
-OUT="$(mktemp -d)"
-trap 'cleanup; rm -rf "$WORK" "$OUT"' EXIT
+OUT="$WORK/out"
+mkdir "$OUT"
 detached() {
   local want="$1" status=0
   shift

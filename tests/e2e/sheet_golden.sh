@@ -4,9 +4,8 @@
 # compared byte for byte with the recorded ones in tests/golden/sheets/. With
 # PELMIX_UPDATE_GOLDEN=1 the run records them instead.
 set -euo pipefail
-: "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_SOURCE_DIR:?}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+: "${PELMIX_SCRIPT_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 golden="$PELMIX_SOURCE_DIR/tests/golden/sheets"
 update="${PELMIX_UPDATE_GOLDEN:-0}"
 failed=0
@@ -59,31 +58,27 @@ check() {
   fi
 }
 
-# run NAME START BATCH OPEN: runs the program from START (a DOS path) in the current directory,
+# run_sheet NAME START BATCH OPEN: runs the program from START (a DOS path) in the current directory,
 # opening the sheet with the events OPEN; BATCH is the batch file that it writes back.
-run() {
+run_sheet() {
   local name="$1" start="$2" batch="$3" open="$4" status=0
-  printf '%s\nwait\n%s\n' "$open" "$work_sheet" >"$work/script.txt"
-  "$PELMIX_SCRIPT_BIN" "$work/script.txt" "$start" >"$work/$name.dump" 2>"$work/stderr" ||
+  printf '%s\nwait\n%s\n' "$open" "$work_sheet" >"$WORK/script.txt"
+  "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" "$start" >"$WORK/$name.dump" 2>"$WORK/stderr" ||
     status=$?
   if [ "$status" != 0 ]; then
-    echo "FAIL: $name: exit code $status: $(cat "$work/stderr")"
+    echo "FAIL: $name: exit code $status: $(cat "$WORK/stderr")"
     failed=1
     return
   fi
-  check "$name" "$work/$name.dump" "$name.dump"
+  check "$name" "$WORK/$name.dump" "$name.dump"
   check "$name" "$batch" "$name.BAT"
 }
 
 # The demo sheets, in the demo tree: down into DRAW and CALC, then the right button on the row.
 demo_row=12
 for name in BEAM CIRCLE UNITS; do
-  cd "$work"
-  rm -rf "$work/tree"
-  mkdir "$work/tree"
-  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$work/tree/"
-  cd "$work/tree"
-  run "$name" 'MENU\' "MENU/DRAW/CALC/$name.BAT" "move 320 200
+  fresh
+  run_sheet "$name" 'MENU\' "MENU/DRAW/CALC/$name.BAT" "move 320 200
 wait
 move-cell 30 12
 wait
@@ -100,12 +95,12 @@ done
 # The sheets of the tests, each alone in a menu directory, so that it is the first entry.
 for batch in "$PELMIX_SOURCE_DIR"/tests/golden/sheet_tree/MENU/*.BAT; do
   name="$(basename "$batch" .BAT)"
-  cd "$work"
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree/MENU"
-  cp "$batch" "$work/tree/MENU/"
-  cd "$work/tree"
-  run "$name" 'MENU\' "MENU/$name.BAT" 'move 320 200
+  cd "$WORK"
+  rm -rf "$WORK/tree"
+  mkdir -p "$WORK/tree/MENU"
+  cp "$batch" "$WORK/tree/MENU/"
+  cd "$WORK/tree"
+  run_sheet "$name" 'MENU\' "MENU/$name.BAT" 'move 320 200
 wait
 move-cell 30 14
 wait

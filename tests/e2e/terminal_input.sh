@@ -3,7 +3,8 @@
 # PC-9801 key codes and pixel positions, glyphs are drawn, a small terminal gets a message, and
 # STOP ends the program with the terminal given back.
 set -euo pipefail
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_TERMINAL_ECHO_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 
 CURRENT=echo
 run echo /tmp "$PELMIX_TERMINAL_ECHO_BIN"

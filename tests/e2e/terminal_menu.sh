@@ -3,7 +3,8 @@
 # click descends, a click on the title goes back up, a click on a batch file ends the program
 # with the output files written and the terminal given back.
 set -euo pipefail
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 
 cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/"
 # Without a terminal: a clear message and exit code 1.

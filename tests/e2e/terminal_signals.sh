@@ -3,7 +3,8 @@
 # run-time error;
 # a suspended program gives it back and takes it again when continued.
 set -euo pipefail
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_TERMINAL_ECHO_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 ulimit -c 0
 
 for sig in TERM HUP INT QUIT SEGV ABRT USR1 ALRM PIPE; do

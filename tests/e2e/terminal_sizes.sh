@@ -5,7 +5,8 @@
 # and is left with q, ESC or Ctrl-C. Every STOP exits with 255, gives the terminal back and
 # writes no output file.
 set -euo pipefail
-. "$(dirname "$0")/terminal_lib.bash"
+: "${PELMIX_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 
 cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/"
 

@@ -1,14 +1,56 @@
-# Helpers for the whole-program tests that run a program in a real terminal (tmux).
-# Each test has its own tmux server, taken down when the test ends.
+# Helpers for the whole-program tests (tests/e2e/*.sh), which source this file: a work directory
+# removed at the end, failing with a message, the demo tree and the files the launcher writes,
+# runs of pelmix-script, and programs run in a real terminal (tmux). Each test that uses a
+# terminal has its own tmux server, taken down when the test ends.
 
-: "${PELMIX_BIN:?}" "${PELMIX_TERMINAL_ECHO_BIN:?}"
-command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
+: "${PELMIX_SOURCE_DIR:?}"
 
 SOCKET="pelmix-e2e-$$-$RANDOM"
 T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 cleanup() { T kill-server 2>/dev/null || true; }
 WORK="$(mktemp -d)"
 trap 'cleanup; rm -rf "$WORK"' EXIT
+
+# fail MESSAGE: ends the test; with CURRENT naming a terminal session, its screen is shown.
+fail() {
+  echo "FAIL: $*"
+  if [ -n "${CURRENT:-}" ]; then
+    echo "--- screen of $CURRENT ---"
+    screen "$CURRENT" 2>/dev/null || true
+  fi
+  exit 1
+}
+
+# fresh: a new copy of the demo tree (MENU) in $WORK/tree, which becomes the current directory.
+fresh() {
+  cd "$WORK"
+  rm -rf "$WORK/tree"
+  mkdir "$WORK/tree"
+  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/tree/"
+  cd "$WORK/tree"
+}
+
+# header DIR: the three lines that begin jw_pro.bat for a batch file of the directory DIR
+# (without its final "\").
+header() { printf '@echo off\r\nset path=%s;%%PATH%%\r\nset awkpath=%s;%%awkpath%%\r\n' "$1" "$1"; }
+
+# same_file ACTUAL EXPECTED: the two files hold the same bytes.
+same_file() {
+  cmp -s "$1" "$2" || {
+    echo "--- expected $2"; od -c "$2" | head -20
+    echo "--- got $1"; od -c "$1" | head -20
+    fail "$1 differs"
+  }
+}
+
+# run_script WHAT SCRIPT ARGS...: pelmix-script runs SCRIPT in the current directory and must end
+# with exit code 0; its errors go to $WORK/stderr.
+run_script() {
+  local what="$1" status=0
+  shift
+  "${PELMIX_SCRIPT_BIN:?}" "$@" 2>"$WORK/stderr" || status=$?
+  [ "$status" = 0 ] || fail "$what: exit code $status: $(cat "$WORK/stderr")"
+}
 
 # run NAME DIR PROGRAM ARGS...: runs the program in a new 100 x 30 terminal, in DIR. Its process
 # id goes to $WORK/NAME.pid; when it ends, the shell around it shows "EXIT=<status>" and keeps
@@ -19,6 +61,7 @@ run() { run_sized "$1" "$2" 100 30 "${@:3}"; }
 run_sized() {
   local name="$1" dir="$2" columns="$3" rows="$4"
   shift 4
+  command -v tmux >/dev/null || fail "tmux is needed"
   local cmd
   cmd="$(printf '%q ' "$@")"
   T new-session -d -s "$name" -x "$columns" -y "$rows" -c "$dir" \
@@ -36,13 +79,6 @@ pid_of() { cat "$WORK/$1.pid"; }
 screen() { T capture-pane -p -t "$1"; }
 screen_escapes() { T capture-pane -p -e -t "$1"; }
 info() { T display -p -t "$1" "$2"; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen of $CURRENT ---"
-  screen "$CURRENT" 2>/dev/null || true
-  exit 1
-}
 
 # wait_for SESSION TEXT: waits up to 5 s for TEXT on the screen.
 wait_for() {
