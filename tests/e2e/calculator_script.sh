@@ -7,18 +7,8 @@ set -euo pipefail
 . "$(dirname "$0")/../support/e2e.bash"
 circle_src="$PELMIX_SOURCE_DIR/examples/MENU/DRAW/CALC/CIRCLE.BAT"
 
-# Down into DRAW and CALC, then the right button on CIRCLE.BAT (row 13 of the CALC window).
-open_circle='move 320 200
-wait
-move-cell 30 12
-wait
-click left
-wait
-click left
-wait
-move-cell 30 13
-wait
-click right'
+# Down into DRAW and CALC, then the right button on CIRCLE.BAT.
+open_circle="$(demo_sheet 13)"
 
 # 1. Typing 12 and RETURN recalculates: circumference 2 pi 50 = 314.16 becomes 2 pi 12 = 75.4.
 #    ESC closes, the entry is chosen, and both files carry the new value.

@@ -82,18 +82,8 @@ mkdir "$WORK/run"
 cp -r "$docs/examples/MENU" "$WORK/run/"
 chmod -R u+w "$WORK/run"
 cd "$WORK/run"
-cat >"$WORK/circle.txt" <<'SCRIPT'
-move 320 200
-wait
-move-cell 30 12
-wait
-click left
-wait
-click left
-wait
-move-cell 30 13
-wait
-click right
+cat >"$WORK/circle.txt" <<SCRIPT
+$(demo_sheet 13)
 wait
 type "12"
 key RETURN

@@ -49,18 +49,8 @@ same_file jwc_temp.txt "$WORK/interchange.expected"
 # 2. A calculator batch: a radius typed in, the window closed, the same entry chosen. The batch
 #    file carries the new value, and jw_pro.bat carries the rewritten batch file.
 fresh
-cat >"$WORK/calculate.txt" <<'SCRIPT'
-move 320 200
-wait
-move-cell 30 12
-wait
-click left
-wait
-click left
-wait
-move-cell 30 13
-wait
-click right
+cat >"$WORK/calculate.txt" <<SCRIPT
+$(demo_sheet 13)
 wait
 type "12"
 key RETURN

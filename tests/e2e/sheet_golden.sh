@@ -78,17 +78,7 @@ run_sheet() {
 demo_row=12
 for name in BEAM CIRCLE UNITS; do
   fresh
-  run_sheet "$name" 'MENU\' "MENU/DRAW/CALC/$name.BAT" "move 320 200
-wait
-move-cell 30 12
-wait
-click left
-wait
-click left
-wait
-move-cell 30 $demo_row
-wait
-click right"
+  run_sheet "$name" 'MENU\' "MENU/DRAW/CALC/$name.BAT" "$(demo_sheet "$demo_row")"
   demo_row=$((demo_row + 1))
 done
 

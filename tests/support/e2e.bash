@@ -43,6 +43,14 @@ same_file() {
   }
 }
 
+# demo_sheet ROW: pelmix-script commands from the demo tree's first window (pointer at (320, 200))
+# down into DRAW and CALC, then the right button on row ROW of CALC's window, which opens that
+# entry's sheet: BEAM.BAT is in row 12, CIRCLE.BAT in 13, UNITS.BAT in 14.
+demo_sheet() {
+  printf 'move 320 200\nwait\nmove-cell 30 12\nwait\nclick left\nwait\nclick left\nwait\n'
+  printf 'move-cell 30 %s\nwait\nclick right\n' "$1"
+}
+
 # run_script WHAT SCRIPT ARGS...: pelmix-script runs SCRIPT in the current directory and must end
 # with exit code 0; its errors go to $WORK/stderr.
 run_script() {
