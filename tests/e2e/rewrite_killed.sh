@@ -6,40 +6,17 @@
 # jwc_temp.txt is whole or absent, nothing visible was added, and the next run writes back as
 # usual. strace's fault injection does the killing without changing the program.
 set -euo pipefail
-: "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_SOURCE_DIR:?}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+: "${PELMIX_SCRIPT_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
 
 if ! command -v strace >/dev/null || ! strace -o /dev/null -e inject=getpid:error=EPERM true 2>/dev/null; then
   echo "rewrite_killed: skipped, strace cannot trace here"
   exit 0
 fi
 
-fresh() {
-  rm -rf "$work/tree"
-  mkdir "$work/tree"
-  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$work/tree/"
-  cd "$work/tree"
-}
-
 # Down into DRAW and CALC, open CIRCLE.BAT, type 12, close with ESC, leave with a click outside.
-cat >"$work/script.txt" <<'SCRIPT'
-move 320 200
-wait
-move-cell 30 12
-wait
-click left
-wait
-click left
-wait
-move-cell 30 13
-wait
-click right
+cat >"$WORK/script.txt" <<SCRIPT
+$(demo_sheet 13)
 wait
 type "12"
 key RETURN
@@ -51,15 +28,15 @@ click right
 SCRIPT
 
 batch=MENU/DRAW/CALC/CIRCLE.BAT
-cp "$PELMIX_SOURCE_DIR/examples/$batch" "$work/old"
+cp "$PELMIX_SOURCE_DIR/examples/$batch" "$WORK/old"
 fresh
 # Every file but the hidden temporary ones and jwc_temp.txt, which is checked on its own.
 visible() { find . -not -name '.pelmix-*' -not -name jwc_temp.txt | sort; }
-visible >"$work/files"
-"$PELMIX_SCRIPT_BIN" "$work/script.txt" 'MENU\' || fail "the plain run failed"
-cp "$batch" "$work/new"
-cmp -s "$work/old" "$work/new" && fail "the plain run did not change the batch file"
-printf 'h/jw_pro.bat\r\n' >"$work/interchange"
+visible >"$WORK/files"
+"$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' || fail "the plain run failed"
+cp "$batch" "$WORK/new"
+cmp -s "$WORK/old" "$WORK/new" && fail "the plain run did not change the batch file"
+printf 'h/jw_pro.bat\r\n' >"$WORK/interchange"
 
 kills=0
 for call in openat read write fchown fchmod fsync close rename; do
@@ -69,19 +46,19 @@ for call in openat read write fchown fchmod fsync close rename; do
     status=0
     # Through sh, which reports the kill by the exit code alone.
     sh -c '"$@"' sh strace -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
-      "$PELMIX_SCRIPT_BIN" "$work/script.txt" 'MENU\' 2>"$work/stderr" || status=$?
+      "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" || status=$?
     [ "$status" = 0 ] && break  # the run has no nth call of this kind
-    [ "$status" = 137 ] || fail "$call #$n: exit code $status: $(cat "$work/stderr")"
+    [ "$status" = 137 ] || fail "$call #$n: exit code $status: $(cat "$WORK/stderr")"
     kills=$((kills + 1))
-    cmp -s "$batch" "$work/old" || cmp -s "$batch" "$work/new" ||
+    cmp -s "$batch" "$WORK/old" || cmp -s "$batch" "$WORK/new" ||
       fail "$call #$n: the batch file is neither old nor new: $(od -c "$batch" | tail -5)"
-    [ ! -e jwc_temp.txt ] || cmp -s jwc_temp.txt "$work/interchange" ||
+    [ ! -e jwc_temp.txt ] || cmp -s jwc_temp.txt "$WORK/interchange" ||
       fail "$call #$n: jwc_temp.txt is cut: $(od -c jwc_temp.txt)"
-    visible | diff - "$work/files" >/dev/null || fail "$call #$n: files differ: $(visible)"
-    "$PELMIX_SCRIPT_BIN" "$work/script.txt" 'MENU\' 2>"$work/stderr" ||
-      fail "$call #$n: the next run failed: $(cat "$work/stderr")"
-    cmp -s "$batch" "$work/new" || fail "$call #$n: the next run did not write back"
-    cmp -s jwc_temp.txt "$work/interchange" || fail "$call #$n: the next run's jwc_temp.txt"
+    visible | diff - "$WORK/files" >/dev/null || fail "$call #$n: files differ: $(visible)"
+    "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" ||
+      fail "$call #$n: the next run failed: $(cat "$WORK/stderr")"
+    cmp -s "$batch" "$WORK/new" || fail "$call #$n: the next run did not write back"
+    cmp -s jwc_temp.txt "$WORK/interchange" || fail "$call #$n: the next run's jwc_temp.txt"
     n=$((n + 1))
   done
   [ "$n" -gt 1 ] || fail "the run makes no $call call"
