@@ -40,7 +40,7 @@ void DrawMenu(Machine& m) {
 void Highlight(Machine& m, int row, bool on) {
   MoveCursor(m, 21, row);
   SetTextColor(m, 15);
-  SetReverse(m, on ? 0x200 : 0);
+  SetReverse(m, on ? kReverseOn : 0);
   WriteText(m, "\x83\x81\x83\x82\x82\xf0\x95\xd2\x8f\x57\x82\xb7\x82\xe9 MEMO.BAT      ");
   SetReverse(m, 0);
 }

@@ -41,11 +41,6 @@ bool MoveTo(Machine& m, int column, int row) {
   return CursorColumn(m) == column && CursorRow(m) == row;
 }
 
-void SetColours(Machine& m, int colour, bool reverse) {
-  SetTextColor(m, colour);
-  SetReverse(m, Flag(reverse, kReverseOn));
-}
-
 // The title and its two marks, centred over the top frame line. They are written apart so that
 // a title cut inside a double-byte character cannot swallow the closing mark.
 void WriteTitle(const MenuView& view, std::string_view title) {
@@ -77,6 +72,11 @@ LongText EntryFrameLine(const MenuEntry& entry) {
 }
 
 }  // namespace
+
+void SetColours(Machine& m, int colour, bool reverse) {
+  SetTextColor(m, colour);
+  SetReverse(m, Flag(reverse, kReverseOn));
+}
 
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse) {
   SetColours(view.machine, view.options.frameColour, view.options.frameReverse);

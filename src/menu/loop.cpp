@@ -3,21 +3,17 @@
 namespace pelmix {
 namespace {
 
-int Flag(bool on) { return on ? kReverseOn : 0; }
-
 // Moves the highlight from the row that has it to row r, redrawing only those two lines.
 void MoveHighlight(const MenuView& view, Catalogue& catalogue, int r) {
   Machine& m = view.machine;
   const LaunchOptions& o = view.options;
   const int old = catalogue.highlightIndex;
   if (old > 0) {
-    SetReverse(m, Flag(o.entryReverse));
-    SetTextColor(m, o.entryColour);
+    SetColours(m, o.entryColour, o.entryReverse);
     DrawEntryText(view, old);
   }
   if (r > 0) {
-    SetReverse(m, Flag(o.highlightReverse));
-    SetTextColor(m, o.highlightColour);
+    SetColours(m, o.highlightColour, o.highlightReverse);
     DrawEntryText(view, r);
   }
   // Over the highlighted title line the window names the directory one level up.
