@@ -82,8 +82,8 @@ struct CommentLines {
 struct CalculatorState {
   ValueSheet sheet;
   CommentLines comments;
-  std::int16_t width = 0;  // W, the text width of the window in cells
-  Text<32> description;    // the entry's description, the window's title
+  std::int16_t width = 0;   // W, the text width of the window in cells
+  Description description;  // the entry's description, the window's title
   bool isCalculator = false;
   bool closeRequested = false;
   int top = 0;  // the window's top row on the screen

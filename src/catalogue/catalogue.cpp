@@ -11,7 +11,7 @@ constexpr std::string_view kBlanks62 =
 static_assert(kBlanks62.size() == 62);
 
 // text followed by blanks, cut to the 32 bytes of a description.
-Text<32> Padded(std::string_view text) { return Text<32>(LongText(text) + kBlanks62); }
+Description Padded(std::string_view text) { return Description(LongText(text) + kBlanks62); }
 
 bool IsMenuLine(std::string_view line, std::string_view marker) { return Contains(line, marker); }
 

@@ -15,9 +15,12 @@ namespace pelmix {
 inline constexpr int kMaxCatalogueEntries = 30;
 inline constexpr int kMaxShownEntries = 22;
 
+// An entry's description as the menu lists it: filled with blanks to the window's width.
+using Description = Text<32>;
+
 struct MenuEntry {
   Text<12> name;  // a batch file's name is filled with blanks to 12 bytes
-  Text<32> description;
+  Description description;
   bool hasSection = false;
   bool isDirectory = false;
   bool isCalculator = false;

@@ -5,6 +5,10 @@ namespace pelmix {
 namespace {
 
 constexpr int kWindowCells = 35;
+// Between its frames the window is as wide as a description.
+constexpr int kInnerCells = static_cast<int>(Description::kCapacity);
+constexpr std::string_view kInnerBlanks = "                                ";
+static_assert(kInnerBlanks.size() == kInnerCells);
 
 // Frame codes: one-cell double-byte codes of the PC-9801.
 #define PELMIX_HORIZONTAL "\x86\x43"
@@ -45,7 +49,7 @@ bool MoveTo(Machine& m, int column, int row) {
 // a title cut inside a double-byte character cannot swallow the closing mark.
 void WriteTitle(const MenuView& view, std::string_view title) {
   const int b = static_cast<int>(title.size());
-  if (!MoveTo(view.machine, view.window.left + (32 - b) / 2, view.window.top)) return;
+  if (!MoveTo(view.machine, view.window.left + (kInnerCells - b) / 2, view.window.top)) return;
   WriteText(view.machine, kTitleOpen);
   WriteText(view.machine, BlankCursorControls(title));
   WriteText(view.machine, kTitleClose);
@@ -65,7 +69,7 @@ LongText EntryFrameLine(const MenuEntry& entry) {
     rightCode = "\x86\x67";
   }
   LongText line(leftCode);
-  line += std::string_view("                                ");  // 32 blanks
+  line += kInnerBlanks;
   line += rightCode;
   line += ' ';
   return line;
