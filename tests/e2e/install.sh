@@ -82,16 +82,7 @@ mkdir "$WORK/run"
 cp -r "$docs/examples/MENU" "$WORK/run/"
 chmod -R u+w "$WORK/run"
 cd "$WORK/run"
-cat >"$WORK/circle.txt" <<SCRIPT
-$(demo_sheet 13)
-wait
-type "12"
-key RETURN
-wait
-click right
-wait
-click left
-SCRIPT
+circle_chosen 12 >"$WORK/circle.txt"
 status=0
 "$prefix/bin/pelmix-script" "$WORK/circle.txt" 'MENU\' >"$WORK/run.log" 2>&1 || status=$?
 [ "$status" = 0 ] || fail "installed pelmix-script: exit code $status: $(cat "$WORK/run.log")"

@@ -49,16 +49,7 @@ same_file jwc_temp.txt "$WORK/interchange.expected"
 # 2. A calculator batch: a radius typed in, the window closed, the same entry chosen. The batch
 #    file carries the new value, and jw_pro.bat carries the rewritten batch file.
 fresh
-cat >"$WORK/calculate.txt" <<SCRIPT
-$(demo_sheet 13)
-wait
-type "12"
-key RETURN
-wait
-click right
-wait
-click left
-SCRIPT
+circle_chosen 12 >"$WORK/calculate.txt"
 run_script "calculator" "$WORK/calculate.txt" 'MENU\'
 { sed -n '1,/^:DT/p' "$PELMIX_SOURCE_DIR/examples/MENU/DRAW/CALC/CIRCLE.BAT"; printf '        12\r\n:END\r\n'; } \
   >"$WORK/circle.expected"

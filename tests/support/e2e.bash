@@ -51,6 +51,13 @@ demo_sheet() {
   printf 'move-cell 30 %s\nwait\nclick right\n' "$1"
 }
 
+# circle_chosen VALUE: pelmix-script commands that open CIRCLE.BAT's sheet (demo_sheet), type
+# VALUE into its first row, close the sheet with the right button and choose the entry.
+circle_chosen() {
+  demo_sheet 13
+  printf 'wait\ntype "%s"\nkey RETURN\nwait\nclick right\nwait\nclick left\n' "$1"
+}
+
 # run_script WHAT SCRIPT ARGS...: pelmix-script runs SCRIPT in the current directory and must end
 # with exit code 0; its errors go to $WORK/stderr.
 run_script() {
