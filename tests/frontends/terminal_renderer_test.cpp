@@ -149,6 +149,11 @@ struct Fixture : testing::Test {
     t.Feed(out);
     ASSERT_EQ(t.error, "");
   }
+  // The whole frame, as to a terminal that shows nothing yet.
+  void RenderAfresh(FakeTerminal& t) {
+    screen = TerminalScreen{};
+    Render(t);
+  }
 };
 
 using TerminalRenderer = Fixture;
@@ -181,11 +186,7 @@ TEST_F(TerminalRenderer, GlyphsOfShiftJisKatakanaAndNecCodes) {
   }
   for (int width : {1, 2}) {
     FakeTerminal t(width);
-    TerminalScreen fresh;
-    out.clear();
-    RenderFrame(m, fresh, out);
-    t.Feed(out);
-    ASSERT_EQ(t.error, "");
+    ASSERT_NO_FATAL_FAILURE(RenderAfresh(t));
     std::vector<std::string> expected = {"漢", "",  "字", "",  "ｱ", "┌",       "┝", "«", "»",
                                          "･",  "─", "─",  "│", " ", "ｶ\u3099", "§", " "};
     // A terminal that draws box drawing and § wide covers the blank beside them.
@@ -275,12 +276,8 @@ TEST_F(TerminalRenderer, LayoutDoesNotDependOnTheTerminalsWidthOfAmbiguousGlyphs
   }
   Put(m, 7, 1, "X");
   for (int width : {0, 1, 2}) {
-    TerminalScreen fresh;
     FakeTerminal t(width);
-    out.clear();
-    RenderFrame(m, fresh, out);
-    t.Feed(out);
-    ASSERT_EQ(t.error, "");
+    ASSERT_NO_FATAL_FAILURE(RenderAfresh(t));
     EXPECT_EQ(t.glyph[0][6], "X") << "uncertain width " << width;
     EXPECT_NE(t.glyph[0][5], " ") << width;
   }
@@ -296,12 +293,8 @@ TEST_F(TerminalRenderer, TwoCellSymbolsThatFontsClipGetAStandInOfTwoColumns) {
   m.screen.cells[3] = Cell{CellKind::kRightHalf, 0x81, 0x9A, {}};
   Put(m, 5, 1, "X");
   for (int width : {1, 2}) {
-    TerminalScreen fresh;
     FakeTerminal t(width);
-    out.clear();
-    RenderFrame(m, fresh, out);
-    t.Feed(out);
-    ASSERT_EQ(t.error, "");
+    ASSERT_NO_FATAL_FAILURE(RenderAfresh(t));
     EXPECT_EQ(t.glyph[0][0] + t.glyph[0][1], "ﾟC") << width;
     EXPECT_EQ(t.glyph[0][2], "★") << width;
     EXPECT_EQ(t.glyph[0][4], "X") << width;
