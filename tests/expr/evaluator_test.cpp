@@ -4,8 +4,8 @@
 #include <string>
 
 #include "expr/expr.h"
-#include "expr/expr_test_util.h"
 #include "expr/internals.h"
+#include "support/evaluation.h"
 
 namespace pelmix {
 namespace {

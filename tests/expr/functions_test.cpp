@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "expr/expr.h"
-#include "expr/expr_test_util.h"
 #include "expr/internals.h"
+#include "support/evaluation.h"
 
 namespace pelmix {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "expr/expr.h"
-#include "expr/expr_test_util.h"
 #include "expr/internals.h"
+#include "support/evaluation.h"
 #include "support/golden.h"
 #include "support/random_text.h"
 

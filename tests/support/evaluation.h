@@ -1,4 +1,5 @@
-// Helpers shared by the evaluator's tests.
+// Evaluation results in tests: how an assertion shows one, and values equal within a few units
+// of the last place.
 #pragma once
 
 #include <cfloat>
