@@ -25,6 +25,15 @@ code: the program's own; 90 when the script runs out while the program waits
 for input; 91 for a usage error, a bad script or a dump that cannot be written.
 )";
 
+inline constexpr std::string_view kWindowSynopsis =
+    R"(Usage: pelmix-window [--help] [--version] [--scale=N] [--host=FILE]
+                     [START-DIRECTORY] [SWITCH...]
+Pops up the same menu in a window that shows the PC-9801's screen dot for dot:
+the graphics under the menu, the pointer, the 16-dot characters. F11 switches
+to full screen and back; Ctrl-C or closing the window ends as STOP. Exit code
+as for pelmix; 1 without a display, 2 for a usage error.
+)";
+
 inline constexpr std::string_view kLauncherArguments =
     R"(
 START-DIRECTORY is a DOS path with "\" between names (MENU\, MENU\TOOLS\; the
@@ -59,6 +68,11 @@ inline constexpr std::string_view kFrontEndOptions = R"(
 Options:
   --help     show this text and exit
   --version  show the version and exit
+)";
+
+inline constexpr std::string_view kScaleOption =
+    R"(  --scale=N  each dot of the picture as N x N pixels (1-16; default the largest
+             that fits the display)
 )";
 
 inline constexpr std::string_view kHostOption = R"(  --host=FILE

@@ -168,6 +168,12 @@ PictureSource SourceOf(const Machine& m) {
   return s;
 }
 
+bool PictureBlinks(const PictureSource& s) {
+  if (s.cursorShown) return true;
+  return std::any_of(s.cells->begin(), s.cells->end(),
+                     [](const Cell& cell) { return cell.attr.blink; });
+}
+
 void DrawPicture(const PictureSource& s, bool blinkOn, Picture& picture) {
   DrawPlanes(s, picture);
   const std::array<Cell, kScreenColumns> keyLine = FunctionKeyLine();

@@ -39,6 +39,9 @@ struct PictureSource {
 
 PictureSource SourceOf(const Machine& m);
 
+// Whether the picture changes with the blink phase: the cursor is shown, or a character blinks.
+bool PictureBlinks(const PictureSource& source);
+
 // The picture: the planes; over them the text layer, whose dots set by a cell's glyph (after
 // underline, reverse and the text cursor) take the cell's colour while the others let the
 // graphics through; the function-key line in row 25 when shown; the pointer on top. `blinkOn`

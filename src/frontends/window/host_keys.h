@@ -1,0 +1,35 @@
+// The host's keyboard as the PC-9801's: what pressing, releasing and typing on it posts to the
+// machine. Pure functions of SDL's key symbols, so they are tested without a display.
+#pragma once
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace pelmix {
+
+// What a key press asks of the window itself.
+enum class WindowRequest { kNone, kToggleFullScreen };
+
+// Appends the events of a key going down: the key held down (not for the keyboard's repeats),
+// then the code it sends for a key that types no text (arrows, editing and function keys, BS,
+// RETURN, TAB, ESC; the text of the others comes as TypedTextEvents). Ctrl-C is STOP; F11 is
+// the window's own.
+WindowRequest KeyDownEvents(SDL_Keycode key, Uint16 modifiers, bool repeat,
+                            std::vector<InputEvent>& out);
+
+// The PC-9801 key code that goes up with the host key, or kKeyCodeUnknown.
+int HeldKeyCode(SDL_Keycode key);
+
+// Appends one key press for each ASCII character of typed text (UTF-8); others are dropped.
+void TypedTextEvents(std::string_view utf8, std::vector<InputEvent>& out);
+
+// Whether a code sent by the key keyCode is still waiting, posted or in the type-ahead buffer,
+// for the system to read. Its release waits until it has been read, so that the system still
+// finds the key held when it reads the code (a quick tap of BS or DEL acts once).
+bool KeyCodeUnread(const Machine& m, int keyCode);
+
+}  // namespace pelmix

@@ -1,0 +1,77 @@
+// pelmix-window: the launcher in a window that shows the PC-9801's screen.
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "frontends/common/front_end_options.h"
+#include "frontends/script/script.h"
+#include "frontends/usage.h"
+#include "frontends/window/window_frontend.h"
+#include "launcher/pelmix.h"
+#include "text/exit.h"
+#include "version.h"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+pelmix::WindowFrontEnd* g_frontEnd = nullptr;
+
+void CloseWindow() {
+  if (g_frontEnd != nullptr) g_frontEnd->Stop();
+}
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "pelmix-window: %s (see pelmix-window --help)\n", what.c_str());
+  return kUsageExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace pelmix;
+  static constexpr FrontEndOption kOptions[] = {
+      {"help"}, {"version"}, {"scale", true}, {"host", true}};
+  FrontEndArguments arguments;
+  std::string error;
+  if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
+    return UsageError(error);
+  }
+  if (arguments.Has("help")) {
+    std::printf("%s%s%s%s%s", kWindowSynopsis.data(), kLauncherArguments.data(),
+                kFrontEndOptions.data(), kScaleOption.data(), kHostOption.data());
+    return 0;
+  }
+  if (arguments.Has("version")) {
+    std::printf("pelmix-window %s\n", kVersion.data());
+    return 0;
+  }
+  int scale = 0;
+  if (const std::string* value = arguments.Find("scale")) {
+    const char* end = value->data() + value->size();
+    auto [p, ec] = std::from_chars(value->data(), end, scale);
+    if (ec != std::errc() || p != end || scale < 1 || scale > 16) {
+      return UsageError("--scale wants a whole number from 1 to 16, not '" + *value + "'");
+    }
+  }
+  static Machine machine;  // large (the graphics planes): not on the stack
+  if (const std::string* file = arguments.Find("host")) {
+    script::Script host;
+    if (!script::ReadHostFile(*file, host, error)) return UsageError(error);
+    for (const script::Command& c : host.commands) script::ApplySetUp(machine, c);
+  }
+  static WindowFrontEnd frontEnd;
+  if (!frontEnd.Start(scale, error)) {
+    std::fprintf(stderr, "pelmix-window: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  g_frontEnd = &frontEnd;
+  SetExitHook(&CloseWindow);
+  machine.frontEnd = &frontEnd;
+  const int code =
+      RunPelmix(machine, static_cast<int>(arguments.rest.size()), arguments.rest.data());
+  machine.frontEnd = nullptr;
+  frontEnd.Stop();
+  return code;
+}

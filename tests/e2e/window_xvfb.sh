@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven with xdotool: its picture, scaled down, is the picture that
+# pelmix-script dumps for the same steps; an idle menu takes no processor time; a click chooses
+# and jw_pro.bat comes out byte for byte as from pelmix-script; in the calculator a tap of DEL
+# deletes once, a held DEL repeats, and a digit typed while DEL is held is not inserted.
+set -euo pipefail
+: "${PELMIX_WINDOW_BIN:?}" "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_SOURCE_DIR:?}"
+if [ -z "${PELMIX_IN_XVFB:-}" ]; then
+  exec env PELMIX_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# fresh NAME: a new copy of the demo tree in $work/NAME, the current directory.
+fresh() {
+  rm -rf "${work:?}/$1"
+  mkdir "$work/$1"
+  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$work/$1/"
+  cd "$work/$1"
+}
+
+# open ARGS...: starts pelmix-window at scale 2 in the current directory; sets pid and wid.
+open() {
+  "$PELMIX_WINDOW_BIN" --scale=2 "$@" 2>"$work/window.err" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelmix$' | head -1) ||
+    fail "no window: $(cat "$work/window.err")"
+}
+
+# at X Y: the host's pointer to pixel (X, Y) of the PC-9801's screen.
+at() { xdotool mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
+
+# shows PNG: waits until the window, scaled down to 640 x 400, shows the picture of PNG.
+shows() {
+  local diff=""
+  for _ in $(seq 50); do
+    import -window "$wid" "$work/shot.png"
+    convert "$work/shot.png" -sample 640x400 "$work/small.png"
+    diff=$(compare -metric AE "$work/small.png" "$1" null: 2>&1 || true)
+    [ "$diff" = "0" ] && return 0
+    sleep 0.1
+  done
+  cp "$work/small.png" "/tmp/pelmix-window-shot.png"
+  fail "the window does not show $1: $diff dots differ (see /tmp/pelmix-window-shot.png)"
+}
+
+# ends CODE: waits for the window's program to end with CODE.
+ends() {
+  local status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the window did not end"
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq "$1" ] || fail "exit code $status, not $1: $(cat "$work/window.err")"
+}
+
+same_file() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
+
+# 1. The menu over the host's screen, the pointer on an entry: the same picture as the script's.
+#    Idle, it uses no processor time. A click chooses the entry.
+cat >"$work/host.txt" <<'HOST'
+planes pattern
+poke 1 1 "A>jw" 7
+HOST
+fresh script
+cat >"$work/steps.txt" <<'SCRIPT'
+wait
+move 236 213
+wait
+dump-png expected.png
+click left
+SCRIPT
+"$PELMIX_SCRIPT_BIN" --host="$work/host.txt" "$work/steps.txt" 'MENU\' ||
+  fail "pelmix-script: $?"
+fresh window
+open --host="$work/host.txt" 'MENU\'
+at 236 213
+shows "$work/script/expected.png"
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+used=$(($(ticks) - before))
+[ "$used" -le 10 ] || fail "the idle menu used $used clock ticks in 10 s"
+xdotool click 1
+ends 0
+same_file jw_pro.bat "$work/script/jw_pro.bat"
+same_file jwc_temp.txt "$work/script/jwc_temp.txt"
+
+# 2. The calculator: 12345 typed; a tap of DEL at its start leaves 2345; DEL held before the 4
+#    deletes 4 and 5, and a 7 typed meanwhile is not inserted; then 8: the value is 238.
+fresh calc
+open 'MENU\DRAW\CALC\'
+at 320 192
+sleep 0.3
+at 232 208
+sleep 0.3
+xdotool click 3
+sleep 0.5
+xdotool type --delay 30 12345
+xdotool key --delay 150 Return Return Left Left Left Left Left Delete Return
+sleep 0.3
+xdotool key --delay 150 Return Left Left
+sleep 0.3
+xdotool keydown Delete
+sleep 1.5
+xdotool key 7
+sleep 0.3
+xdotool keyup Delete
+sleep 0.3
+xdotool key --delay 150 8 Return
+sleep 0.3
+xdotool click 3
+sleep 0.5
+xdotool click 1
+ends 0
+value=$(tr -d '\r' <jw_pro.bat | grep -A1 '^:DT$' | tail -1 | tr -d ' ')
+[ "$value" = "238" ] || fail "the value written is '$value', not 238"
+echo "window tests passed"
