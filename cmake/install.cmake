@@ -1,11 +1,7 @@
 # What `cmake --install` puts where, and the Debian package that CPack builds from it.
 include(GNUInstallDirs)
 
-install(TARGETS pelmix pelmix-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The window front end, where it is built.
-if(TARGET pelmix-window)
-  install(TARGETS pelmix-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS pelmix pelmix-script pelmix-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual pages are written at install time, when the prefix they name is known.
 install(CODE "set(PELMIX_VERSION \"${PROJECT_VERSION}\")
@@ -18,6 +14,10 @@ install(FILES README.md CHANGELOG.md LICENSE docs/behaviour.md docs/script-langu
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The demo tree goes as it is (Shift-JIS, CR LF): the programs read it in that form.
 install(DIRECTORY examples/MENU DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The README's pictures, where it points to them.
+install(DIRECTORY docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The demo's host screen for pelmix-window --host.
+install(DIRECTORY examples/host DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME pelmix)
 set(CPACK_PACKAGE_VENDOR "Pelmix")
@@ -27,13 +27,14 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Pelmix lists the subdirectories and menu batch files of a directory in a framed\n\
 window worked with the mouse, shows a batch file's note, works the value sheet of a\n\
 calculator batch, and hands the choice back as jw_pro.bat and jwc_temp.txt. Its texts\n\
-are Shift-JIS; it runs on an emulated PC-9801 console shown in a UTF-8 terminal.")
+are Shift-JIS; it runs on an emulated PC-9801 console shown in a UTF-8 terminal,\n\
+or dot for dot in a window (pelmix-window) over the host program's graphics.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the programs link (libc, libstdc++, and SDL2 once the window is built) are read
+# The libraries the programs link (libc, libstdc++, SDL2 and libpng) are read
 # from the binaries by dpkg-shlibdeps, so the list never goes stale.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

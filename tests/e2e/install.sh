@@ -22,11 +22,11 @@ cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" || {
   fail "cmake --install failed"
 }
 docs="$prefix/share/doc/pelmix"
-for f in bin/pelmix bin/pelmix-script; do
+for f in bin/pelmix bin/pelmix-script bin/pelmix-window; do
   [ -x "$prefix/$f" ] || fail "$f not installed as a program"
 done
 for f in README.md CHANGELOG.md LICENSE script-language.md examples/MENU/README.BAT \
-  examples/MENU/DRAW/CALC/CIRCLE.BAT; do
+  examples/MENU/DRAW/CALC/CIRCLE.BAT examples/host/host.txt examples/host/host.png; do
   [ -f "$docs/$f" ] || fail "share/doc/pelmix/$f not installed"
 done
 cmp -s "$docs/examples/MENU/DRAW/CALC/CIRCLE.BAT" \
@@ -34,7 +34,7 @@ cmp -s "$docs/examples/MENU/DRAW/CALC/CIRCLE.BAT" \
 
 # 2. Each page renders without a warning, in a UTF-8 and in the plain C locale; it carries the
 #    version and names the demo tree where it was installed.
-for page in pelmix pelmix-script; do
+for page in pelmix pelmix-script pelmix-window; do
   file="$prefix/share/man/man1/$page.1"
   [ -f "$file" ] || fail "$page(1) not installed"
   for locale in C.UTF-8 C; do
@@ -67,9 +67,14 @@ case "$(field Depends)" in
   *libc6*libstdc++6* | *libstdc++6*libc6*) ;;
   *) fail "dependencies not declared: '$(field Depends)'" ;;
 esac
+case "$(field Depends)" in
+  *libsdl2*libpng* | *libpng*libsdl2*) ;;
+  *) fail "the window's SDL2 and libpng not declared: '$(field Depends)'" ;;
+esac
 dpkg-deb -c "$deb" >"$WORK/contents"
-for f in usr/bin/pelmix usr/bin/pelmix-script usr/share/man/man1/pelmix.1 \
-  usr/share/man/man1/pelmix-script.1 usr/share/doc/pelmix/examples/MENU/README.BAT; do
+for f in usr/bin/pelmix usr/bin/pelmix-script usr/bin/pelmix-window usr/share/man/man1/pelmix.1 \
+  usr/share/man/man1/pelmix-script.1 usr/share/man/man1/pelmix-window.1 \
+  usr/share/doc/pelmix/examples/MENU/README.BAT; do
   grep -q " \./$f\$" "$WORK/contents" || fail "$f missing from the package"
 done
 dpkg-deb -x "$deb" "$WORK/root"
