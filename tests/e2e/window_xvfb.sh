@@ -66,6 +66,24 @@ ends() {
 
 same_file() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
+# 0. Its own command line, before any window opens: usage errors, help and version; and
+#    without a display.
+fresh usage
+check() {
+  local code=0
+  timeout 10 "$PELMIX_WINDOW_BIN" "${@:3}" >"$work/out" 2>"$work/err" || code=$?
+  [ "$code" -eq "$1" ] || fail "pelmix-window ${*:3}: exit code $code, not $1"
+  grep -qF -- "$2" "$work/out" "$work/err" || fail "pelmix-window ${*:3}: no '$2'"
+}
+check 2 "unknown option --bogus" --bogus
+check 2 "--scale wants a whole number from 1 to 16, not '0'" --scale=0 'MENU\'
+check 2 "MENU\NOSUCH\: no such directory" 'MENU\NOSUCH\'
+check 2 "absent.txt: No such file or directory" --host=absent.txt 'MENU\'
+check 0 "--scale=N" --help
+check 0 "pelmix-window " --version
+DISPLAY= check 1 "pelmix-window: cannot open a window:" 'MENU\'
+[ ! -e jwc_temp.txt ] || fail "a usage error wrote jwc_temp.txt"
+
 # 1. The menu over the host's screen, the pointer on an entry: the same picture as the script's.
 #    Idle, it uses no processor time. A click chooses the entry.
 cat >"$work/host.txt" <<'HOST'

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "frontends/common/front_end_options.h"
@@ -9,12 +10,11 @@
 #include "frontends/usage.h"
 #include "frontends/window/window_frontend.h"
 #include "launcher/pelmix.h"
+#include "launcher/start_directory.h"
 #include "text/exit.h"
 #include "version.h"
 
 namespace {
-
-constexpr int kUsageExit = 2;
 
 pelmix::WindowFrontEnd* g_frontEnd = nullptr;
 
@@ -24,7 +24,7 @@ void CloseWindow() {
 
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "pelmix-window: %s (see pelmix-window --help)\n", what.c_str());
-  return kUsageExit;
+  return pelmix::kCommandLineExit;
 }
 
 }  // namespace
@@ -55,10 +55,21 @@ int main(int argc, char** argv) {
       return UsageError("--scale wants a whole number from 1 to 16, not '" + *value + "'");
     }
   }
+  // Before the window opens, so that the message is read where the command was typed.
+  std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
+  if (!PrepareStartDirectory(args, error)) {
+    std::fprintf(stderr, "pelmix-window: %s\n", error.c_str());
+    return kCommandLineExit;
+  }
+  std::vector<const char*> launch;
+  for (const std::string& a : args) launch.push_back(a.c_str());
   static Machine machine;  // large (the graphics planes): not on the stack
   if (const std::string* file = arguments.Find("host")) {
     script::Script host;
-    if (!script::ReadHostFile(*file, host, error)) return UsageError(error);
+    if (!script::ReadHostFile(*file, host, error)) {
+      std::fprintf(stderr, "pelmix-window: %s\n", error.c_str());
+      return kCommandLineExit;
+    }
     for (const script::Command& c : host.commands) script::ApplySetUp(machine, c);
   }
   static WindowFrontEnd frontEnd;
@@ -69,8 +80,7 @@ int main(int argc, char** argv) {
   g_frontEnd = &frontEnd;
   SetExitHook(&CloseWindow);
   machine.frontEnd = &frontEnd;
-  const int code =
-      RunPelmix(machine, static_cast<int>(arguments.rest.size()), arguments.rest.data());
+  const int code = RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
   machine.frontEnd = nullptr;
   frontEnd.Stop();
   return code;

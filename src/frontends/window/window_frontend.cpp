@@ -1,6 +1,7 @@
 #include "frontends/window/window_frontend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/keys.h"
@@ -35,6 +36,14 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // whole dots, never blurred
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drawing nowhere; that is no window, unless asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    SDL_Quit();
     return false;
   }
   if (scale <= 0) {
