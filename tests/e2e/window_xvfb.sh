@@ -9,33 +9,25 @@ set -euo pipefail
 if [ -z "${PELMIX_IN_XVFB:-}" ]; then
   exec env PELMIX_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
-work="$(mktemp -d)"
+. "$(dirname "$0")/../support/e2e.bash"
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; cleanup; rm -rf "$WORK"' EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# fresh NAME: a new copy of the demo tree in $work/NAME, the current directory.
-fresh() {
-  rm -rf "${work:?}/$1"
-  mkdir "$work/$1"
-  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$work/$1/"
-  cd "$work/$1"
+# tree NAME: a new copy of the demo tree in $WORK/NAME, the current directory.
+tree() {
+  cd "$WORK"
+  rm -rf "${WORK:?}/$1"
+  mkdir "$WORK/$1"
+  cp -r "$PELMIX_SOURCE_DIR/examples/MENU" "$WORK/$1/"
+  cd "$WORK/$1"
 }
 
 # open ARGS...: starts pelmix-window at scale 2 in the current directory; sets pid and wid.
 open() {
-  "$PELMIX_WINDOW_BIN" --scale=2 "$@" 2>"$work/window.err" &
+  "$PELMIX_WINDOW_BIN" --scale=2 "$@" 2>"$WORK/window.err" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelmix$' | head -1) ||
-    fail "no window: $(cat "$work/window.err")"
+    fail "no window: $(cat "$WORK/window.err")"
 }
 
 # at X Y: the host's pointer to pixel (X, Y) of the PC-9801's screen.
@@ -45,13 +37,13 @@ at() { xdotool mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
 shows() {
   local diff=""
   for _ in $(seq 50); do
-    import -window "$wid" "$work/shot.png"
-    convert "$work/shot.png" -sample 640x400 "$work/small.png"
-    diff=$(compare -metric AE "$work/small.png" "$1" null: 2>&1 || true)
+    import -window "$wid" "$WORK/shot.png"
+    convert "$WORK/shot.png" -sample 640x400 "$WORK/small.png"
+    diff=$(compare -metric AE "$WORK/small.png" "$1" null: 2>&1 || true)
     [ "$diff" = "0" ] && return 0
     sleep 0.1
   done
-  cp "$work/small.png" "/tmp/pelmix-window-shot.png"
+  cp "$WORK/small.png" "/tmp/pelmix-window-shot.png"
   fail "the window does not show $1: $diff dots differ (see /tmp/pelmix-window-shot.png)"
 }
 
@@ -61,19 +53,17 @@ ends() {
   timeout 20 tail --pid="$pid" -f /dev/null || fail "the window did not end"
   wait "$pid" || status=$?
   pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, not $1: $(cat "$work/window.err")"
+  [ "$status" -eq "$1" ] || fail "exit code $status, not $1: $(cat "$WORK/window.err")"
 }
-
-same_file() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
 # 0. Its own command line, before any window opens: usage errors, help and version; and
 #    without a display.
-fresh usage
+tree usage
 check() {
   local code=0
-  timeout 10 "$PELMIX_WINDOW_BIN" "${@:3}" >"$work/out" 2>"$work/err" || code=$?
+  timeout 10 "$PELMIX_WINDOW_BIN" "${@:3}" >"$WORK/out" 2>"$WORK/err" || code=$?
   [ "$code" -eq "$1" ] || fail "pelmix-window ${*:3}: exit code $code, not $1"
-  grep -qF -- "$2" "$work/out" "$work/err" || fail "pelmix-window ${*:3}: no '$2'"
+  grep -qF -- "$2" "$WORK/out" "$WORK/err" || fail "pelmix-window ${*:3}: no '$2'"
 }
 check 2 "unknown option --bogus" --bogus
 check 2 "--scale wants a whole number from 1 to 16, not '0'" --scale=0 'MENU\'
@@ -86,24 +76,24 @@ DISPLAY= check 1 "pelmix-window: cannot open a window:" 'MENU\'
 
 # 1. The menu over the host's screen, the pointer on an entry: the same picture as the script's.
 #    Idle, it uses no processor time. A click chooses the entry.
-cat >"$work/host.txt" <<'HOST'
+cat >"$WORK/host.txt" <<'HOST'
 planes pattern
 poke 1 1 "A>jw" 7
 HOST
-fresh script
-cat >"$work/steps.txt" <<'SCRIPT'
+tree script
+cat >"$WORK/steps.txt" <<'SCRIPT'
 wait
 move 236 213
 wait
 dump-png expected.png
 click left
 SCRIPT
-"$PELMIX_SCRIPT_BIN" --host="$work/host.txt" "$work/steps.txt" 'MENU\' ||
+"$PELMIX_SCRIPT_BIN" --host="$WORK/host.txt" "$WORK/steps.txt" 'MENU\' ||
   fail "pelmix-script: $?"
-fresh window
-open --host="$work/host.txt" 'MENU\'
+tree window
+open --host="$WORK/host.txt" 'MENU\'
 at 236 213
-shows "$work/script/expected.png"
+shows "$WORK/script/expected.png"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks)
 sleep 10
@@ -111,12 +101,12 @@ used=$(($(ticks) - before))
 [ "$used" -le 10 ] || fail "the idle menu used $used clock ticks in 10 s"
 xdotool click 1
 ends 0
-same_file jw_pro.bat "$work/script/jw_pro.bat"
-same_file jwc_temp.txt "$work/script/jwc_temp.txt"
+same_file jw_pro.bat "$WORK/script/jw_pro.bat"
+same_file jwc_temp.txt "$WORK/script/jwc_temp.txt"
 
 # 2. The calculator: 12345 typed; a tap of DEL at its start leaves 2345; DEL held before the 4
 #    deletes 4 and 5, and a 7 typed meanwhile is not inserted; then 8: the value is 238.
-fresh calc
+tree calc
 open 'MENU\DRAW\CALC\'
 at 320 192
 sleep 0.3
@@ -145,7 +135,7 @@ value=$(tr -d '\r' <jw_pro.bat | grep -A1 '^:DT$' | tail -1 | tr -d ' ')
 [ "$value" = "238" ] || fail "the value written is '$value', not 238"
 # 3. Ctrl-C ends an idle menu as STOP, without output files; so does closing the window (SDL
 #    gives the end of the session, SIGTERM, as the window's closing).
-fresh stop
+tree stop
 open 'MENU\'
 at 100 100
 sleep 0.3
