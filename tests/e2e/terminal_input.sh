@@ -18,11 +18,9 @@ wait_for echo "┌─┐ 漢字 ｱｲｳ"
 # Keys by name, as this terminal encodes them.
 T send-keys -t echo a 1 Up Down Left Right PageUp PageDown IC DC Home End F1 F10 BSpace Enter
 wait_for echo "keys K61 K31 S3A S3D S3B S3C S37 S36 S38 S39 S3E S3F S62 S6B K08 K0D"
-# Raw sequences of other terminals, SHIFT with a function key, and one split across two reads.
-T send-keys -t echo -l $'\eOA\e[1~\e[[A\e[15;2~'
-T send-keys -t echo -l $'\e['
-sleep 0.02
-T send-keys -t echo -l 'B'
+# Raw sequences of other terminals and SHIFT with a function key. (A sequence split across reads
+# is the decoder test's: through a loaded pty its pieces can come later than the ESC timeout.)
+T send-keys -t echo -l $'\eOA\e[1~\e[[A\e[15;2~\e[B'
 wait_for echo "S3A S3E S62 S86 S3D"
 # ESC alone, after the timeout.
 T send-keys -t echo Escape
