@@ -18,6 +18,8 @@ command -v strace >/dev/null || need+=(strace)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev libgmock-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# The peer of the evaluator's benchmark.
+[ -f /usr/include/muParser.h ] || need+=(libmuparser-dev)
 # The PC-9801 picture and window: the font's source, PNG files, SDL2; the window's tests run it
 # under Xvfb, drive it with xdotool and compare its screenshots with ImageMagick.
 [ -f /usr/share/unifont/unifont_jp.hex ] || need+=(unifont)

@@ -1,12 +1,20 @@
-// The expression evaluator: a byte-wise tokenizer into a fixed token table, innermost-first
-// resolution of parentheses in place, and a shift-reduce evaluation of the flat sequences.
-// The tables belong to one evaluation, on its stack; an evaluation allocates nothing.
+// The expression evaluator. A text in the plain forms of arithmetic (operands and operators in
+// turn, groups closed in order, a function's name right before its "(") is evaluated in one
+// pass as it is read: the numbers straight from the text, exponent signs on the way, each value
+// shifted onto the stack of its group and reduced as soon as the operator after it allows. Any
+// other text is read into a table of tokens and evaluated there: innermost-first resolution of
+// the parentheses in place, then a shift-reduce pass over each flat sequence. That is where the
+// rules of the odd forms live (an operator token holding letters or parentheses out of place, a
+// group left open, a trailing operator); on the plain forms both give the same results.
+//
+// Everything belongs to one evaluation, on its stack; an evaluation allocates nothing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
+#include <limits>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -19,52 +27,453 @@ namespace {
 constexpr int kMaxTokens = 256;
 constexpr int kMaxStack = 100;
 constexpr int kMaxParens = 100;
+constexpr std::size_t kMaxText = 255;
 
-struct ExprToken {
-  bool isNumber;
-  Real value;
-  Text<20> text;
-};
+constexpr Real kLargestReal = std::numeric_limits<Real>::max();
 
-// One entry of the evaluation stack. Only the first byte of an operator's text has a meaning,
-// so the entry keeps that byte (0 for the empty text, which ends the evaluation) and whether a
-// sign written after the operator negates the operand that follows it.
+// A token keeps 20 bytes of its text; the rest of a longer one is dropped.
+using TokenText = Text<20>;
+
+bool IsWhole(Real x) { return std::trunc(x) == x; }
+
+constexpr std::array<std::uint8_t, 256> MakePrecedences() {
+  std::array<std::uint8_t, 256> p{};
+  p['+'] = p['-'] = 10;
+  p['*'] = p['/'] = p['%'] = 20;
+  p['^'] = p['~'] = 100;
+  return p;
+}
+constexpr std::array<std::uint8_t, 256> kPrecedences = MakePrecedences();
+
+// 0 for what is no operator, the end of a sequence included.
+int Precedence(char op) { return kPrecedences[static_cast<std::uint8_t>(op)]; }
+
+bool IsOperatorByte(char c) { return Precedence(c) != 0; }
+bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The steps of arithmetic that can fail on their own terms: a division by zero, the remainder,
+// powers and roots.
+EvalResult ApplyRare(char op, Real a, Real b) {
+  switch (op) {
+    case '/':
+      if (b != 0) return Settle(a / b);
+      if (a == 0) return {1, false};
+      return {a > 0 ? kOverflowValue : -kOverflowValue, true};
+    case '%':
+      if (b == 0) return {0, false};
+      return Settle(a - std::trunc(a / b) * b);
+    case '^':
+      return Power(a, b);
+    case '~':
+      return Root(a, b);
+    default:
+      return {0, false};
+  }
+}
+
+// One step of arithmetic; the four common ones here, where the evaluation can keep them inline.
+inline EvalResult Apply(char op, Real a, Real b) {
+  Real x;
+  switch (op) {
+    case '+':
+      x = a + b;
+      break;
+    case '-':
+      x = a - b;
+      break;
+    case '*':
+      x = a * b;
+      break;
+    case '/':
+      if (b == 0) return ApplyRare(op, a, b);
+      x = a / b;
+      break;
+    default:
+      return ApplyRare(op, a, b);
+  }
+  if (std::fabs(x) <= kLargestReal) return {x, false};  // finite: the cheaper test
+  return Settle(x);
+}
+
+// Whether the signs written right after an operator's first byte negate the operand that
+// follows (2*-3 is -6, 2^-2 is 0.25): an odd number of "-" before the first other byte.
+bool NegatesNext(std::string_view text) {
+  bool negate = false;
+  for (std::size_t j = 1; j < text.size(); ++j) {
+    if (text[j] == '-') {
+      negate = !negate;
+    } else if (text[j] != '+') {
+      break;
+    }
+  }
+  return negate;
+}
+
+// One entry of an evaluation stack: a value, the operator after it, and whether a sign written
+// after that operator negates the operand that follows it. The operator 0 ends the sequence.
 struct StackEntry {
   Real value;
   char op;
   bool negateNext;
 };
 
-bool IsWhole(Real x) { return std::trunc(x) == x; }
+// ---- Reading -----------------------------------------------------------------------------
 
-int Precedence(char op) {
-  switch (op) {
-    case '+':
-    case '-':
-      return 10;
-    case '*':
-    case '/':
-    case '%':
-      return 20;
-    case '^':
-    case '~':
-      return 100;
-    default:
-      return 0;
+// The exponent's sign at text[i], an "E" or a "D": the bytes it takes ("E" takes any "+" after
+// it, and then one "-") and whether it is "-" ("D", or "E" and "-"). Returns where they end.
+std::size_t PastExponentSign(std::string_view text, std::size_t i, bool& negative) {
+  negative = text[i] == 'D';
+  if (text[i++] == 'D') return i;
+  while (i < text.size() && text[i] == '+') ++i;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  return i;
+}
+
+// The text of the number token whose bytes are text[from, to), as the number reader is given
+// it: the number's bytes with "E+" for "E" and "E-" for "D", kept to 20 bytes. A longer number
+// that carries an exponent (as a value in the default number form does: 1.23450000000000E+0003)
+// gives up its last mantissa digits instead of its exponent, so that a value substituted into
+// another row keeps its magnitude. A number without an exponent keeps its first 20 bytes.
+TokenText NumberText(std::string_view text, std::size_t from, std::size_t to) {
+  LongText whole;
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = text[i];
+    if (IsDigit(c) || c == '.') {
+      whole += c;
+    } else if (c == 'E' || c == 'D') {
+      bool negative;
+      i = PastExponentSign(text.substr(0, to), i, negative) - 1;
+      whole += negative ? "E-" : "E+";
+    }
+  }
+  constexpr std::size_t kRoom = TokenText::kCapacity;
+  std::string_view w = whole.view();
+  const std::size_t e = w.find('E');
+  if (w.size() <= kRoom || e == std::string_view::npos || w.size() - e >= kRoom) {
+    return TokenText(w);
+  }
+  const std::string_view exponent = w.substr(e);
+  TokenText t(w.substr(0, kRoom - exponent.size()));
+  t += exponent;
+  return t;
+}
+
+// The number being read: its digits and exponent as far as they are needed for its value on
+// the way, and where its bytes began, to read them again in the rare forms.
+class NumberReader {
+ public:
+  void Start(std::size_t from) {
+    from_ = from;
+    mantissa_ = 0;
+    digits_ = 0;
+    pointAt_ = -1;
+    exponent_ = exponentDigits_ = 0;
+    length_ = 0;
+    rare_ = hasExponent_ = negativeExponent_ = false;
+  }
+
+  // Reads the digits and points of text from i; returns where they end.
+  std::size_t Digits(std::string_view text, std::size_t i) {
+    const std::size_t from = i;
+    if (hasExponent_) {
+      for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit < 10) {
+          if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<int>(digit);
+          ++exponentDigits_;
+        } else if (text[i] == '.') {
+          rare_ = true;  // a point after the exponent
+        } else {
+          break;
+        }
+      }
+    } else {
+      for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit < 10) {
+          // Up to 19 significant digits fit; a number with more is read from its text.
+          if (mantissa_ >= kEighteenDigits) rare_ = true;
+          mantissa_ = mantissa_ * 10 + digit;
+          ++digits_;
+        } else if (text[i] == '.') {
+          if (pointAt_ >= 0) rare_ = true;  // a second point
+          pointAt_ = digits_;
+        } else {
+          break;
+        }
+      }
+    }
+    length_ += i - from;
+    return i;
+  }
+
+  // An "E" (exponent sign "+") or "D" (sign "-"): two bytes of the number's text.
+  void Exponent(bool negative) {
+    length_ += 2;
+    if (hasExponent_) rare_ = true;  // a second exponent
+    hasExponent_ = true;
+    negativeExponent_ = negative;
+  }
+
+  // The value of the number whose bytes in text end at to: what ParseReal gives its token's
+  // text, which the rare forms take it from.
+  Real Value(std::string_view text, std::size_t to) const {
+    if (rare_ || length_ > TokenText::kCapacity || digits_ == 0 ||
+        (hasExponent_ && (exponentDigits_ == 0 || exponent_ > kExactPowersOfTen))) {
+      return ParseReal(NumberText(text, from_, to));
+    }
+    if (mantissa_ == 0) return 0;
+    // The digits scaled in one rounding step, where the power of ten is exact.
+    const int scale =
+        (pointAt_ >= 0 ? pointAt_ - digits_ : 0) + (negativeExponent_ ? -exponent_ : exponent_);
+    if (scale < -kExactPowersOfTen || scale > kExactPowersOfTen) {
+      return ParseReal(NumberText(text, from_, to));
+    }
+    // Below 2^63 the conversion is one load of a signed whole number.
+    const Real m = mantissa_ < kSignedLimit
+                       ? static_cast<Real>(static_cast<std::int64_t>(mantissa_))
+                       : static_cast<Real>(mantissa_);
+    return scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
+  }
+
+ private:
+  static constexpr std::uint64_t kEighteenDigits = 1000000000000000000ULL;  // 10^18
+  static constexpr std::uint64_t kSignedLimit = 1ULL << 63;
+
+  std::size_t from_ = 0;
+  std::uint64_t mantissa_ = 0;
+  int digits_ = 0;
+  int pointAt_ = -1;  // the digits before the point, -1 without one
+  int exponent_ = 0, exponentDigits_ = 0;
+  std::size_t length_ = 0;
+  bool rare_ = false;  // more than 19 significant digits, two points, or bytes after the exponent
+  bool hasExponent_ = false, negativeExponent_ = false;
+};
+
+// The next byte of text from i, with the exponent's sign made a letter so that it is no
+// operator: "E" followed by any "+" is "E", and then a "-" makes it "D".
+char NextByte(std::string_view text, std::size_t& i) {
+  const char c = text[i++];
+  if (c != 'E') return c;
+  bool negative;
+  i = PastExponentSign(text, i - 1, negative);
+  return negative ? 'D' : 'E';
+}
+
+// ---- The plain forms, as they are read ----------------------------------------------------
+
+// What a byte is to the evaluation.
+enum ByteClass : std::uint8_t {
+  kSkipped,   // changes nothing, not even the last byte seen
+  kDigit,     // a digit or the point
+  kExponent,  // "E" or "D": an exponent's sign inside a number, else skipped
+  kSign,      // "+" or "-"
+  kLetter,    // a small letter: part of a function's name
+  kOther,     // the other operators and the parentheses
+};
+
+constexpr std::array<ByteClass, 256> MakeByteClasses() {
+  std::array<ByteClass, 256> classes{};
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
+  classes['.'] = kDigit;
+  classes['E'] = classes['D'] = kExponent;
+  classes['+'] = classes['-'] = kSign;
+  for (char c : {'*', '/', '%', '^', '~', '(', ')'}) classes[static_cast<std::uint8_t>(c)] = kOther;
+  return classes;
+}
+constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+
+// Evaluates text as it is read: each value is shifted onto the stack of its group, and reduced
+// as soon as the operator after it binds no tighter than the one before it. false as soon as
+// the text leaves the plain forms: operand and operator in turn, each operator one byte with
+// signs after it, a "(" after an operator, at the start or after another "(", with the name of
+// its function right before it, a ")" after an operand, nothing left open at the end.
+bool EvaluatePlain(std::string_view text, EvalResult& result) {
+  // Each open group takes at most four entries: its first, and one for each precedence level
+  // above it.
+  constexpr int kMaxDepth = 24;
+  constexpr int kEntries = 4 * (kMaxDepth + 1) + 1;
+  constexpr std::size_t kMaxName = 8;
+  // The stack, entry by entry: a value, the operator after it, and whether a sign written
+  // after that operator negates the operand that follows it; each group's first entry is 0 and
+  // "+". The last value read, whose operator is still to come, is kept out of the stack, in
+  // last: an extended real goes to memory and back slowly. Only the entries up to top are
+  // ever read.
+  Real values[kEntries];
+  char ops[kEntries];
+  bool negateNext[kEntries];
+  int top = 0;
+  values[0] = 0;
+  ops[0] = '+';
+  negateNext[0] = false;
+  Real last = 0;
+  int base = 0;  // the first entry of the innermost open group
+  int outerBase[kMaxDepth];
+  int function[kMaxDepth];
+  int depth = 0;
+  bool error = false;
+
+  // Reduces while op binds no tighter than the operator before the last value (the end of a
+  // group or of the text, op 0, binds least).
+  auto reduce = [&](char op) {
+    const int precedence = Precedence(op);
+    while (top >= base && precedence <= Precedence(ops[top])) {
+      const EvalResult r = Apply(ops[top], values[top], last);
+      error = error || r.error;
+      last = r.value;
+      --top;
+    }
+  };
+
+  // Past 256 tokens the text fails, and an operator token keeps only 20 bytes: the table
+  // decides both. Below 128 bytes there are never that many tokens.
+  const bool countTokens = text.size() > kMaxTokens / 2;
+  int tokens = 0;
+  std::size_t operatorBytes = 0;  // the bytes of the operator token being read
+  NumberReader number;
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  auto classOf = [&](std::size_t at) { return kByteClasses[static_cast<std::uint8_t>(s[at])]; };
+  // Past what changes nothing between tokens: blanks and the other skipped bytes, and "E" and
+  // "D" outside a number, an "E" with the signs that make it the exponent's sign.
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < n) {
+      const ByteClass kind = classOf(i);
+      if (kind == kSkipped) {
+        ++i;
+      } else if (kind == kExponent) {
+        bool negative;
+        i = PastExponentSign(text, i, negative);
+      } else {
+        break;
+      }
+    }
+  };
+
+  bool operand = true;  // an operand comes next
+  bool opened = true;   // at the start or right after "(": a sign there opens an operand
+  for (;;) {
+    skip();
+    if (operand) {
+      if (i == n) return false;  // a trailing operator, an open "("
+      const ByteClass kind = classOf(i);
+      if (kind == kDigit) {
+        // The number goes on through skipped bytes, more digits and its exponent.
+        if (countTokens && ++tokens > kMaxTokens) return false;
+        operatorBytes = 0;
+        number.Start(i);
+        i = number.Digits(text, i);
+        for (;;) {
+          while (i < n && classOf(i) != kDigit) {
+            const ByteClass k = classOf(i);
+            if (k == kSkipped) {
+              ++i;
+            } else if (k == kExponent) {
+              bool negative;
+              i = PastExponentSign(text, i, negative);
+              number.Exponent(negative);
+            } else {
+              break;
+            }
+          }
+          if (i == n || classOf(i) != kDigit) break;
+          i = number.Digits(text, i);
+        }
+        const Real value = number.Value(text, i);
+        last = negateNext[top] ? -value : value;
+        operand = false;
+        continue;
+      }
+      if (kind == kSign) {
+        if (!opened) return false;
+        // A sign that opens an operand is the number 0 and this operator.
+        ++tokens;
+        operatorBytes = 0;
+        last = 0;
+        operand = false;
+        continue;  // the sign is read again, as the operator after the 0
+      }
+      // Groups, each "(" after the name of its function, if any.
+      char name[kMaxName];
+      std::size_t nameLength = 0;
+      for (; i < n && classOf(i) == kLetter; skip()) {
+        if (nameLength == kMaxName) return false;
+        if (operatorBytes++ == 0) ++tokens;
+        name[nameLength++] = s[i++];
+      }
+      if (i == n || s[i] != '(' || depth == kMaxDepth) return false;  // *3, sin-, sin2
+      ++i;
+      if (operatorBytes++ == 0) ++tokens;
+      function[depth] =
+          nameLength > 0 ? FunctionIndex(std::string_view(name, nameLength)) : kNoFunction;
+      outerBase[depth++] = base;
+      base = ++top;
+      values[top] = 0;
+      ops[top] = '+';
+      negateNext[top] = false;
+      opened = true;
+    } else if (i == n) {
+      if (depth > 0) return false;
+      reduce(0);
+      result = {last, error};
+      return true;
+    } else {
+      const char c = s[i++];
+      if (operatorBytes++ == 0) ++tokens;
+      if (c == ')') {
+        if (depth == 0) return false;
+        reduce(0);
+        // The group's value, through its function, is the next operand outside it.
+        base = outerBase[--depth];
+        if (function[depth] != kNoFunction) {
+          const EvalResult r = ApplyFunction(function[depth], last);
+          error = error || r.error;
+          last = r.value;
+        }
+        if (negateNext[top]) last = -last;
+      } else {
+        if (!IsOperatorByte(c)) return false;  // 2(3), (2)3, 2x
+        reduce(c);
+        ++top;
+        values[top] = last;
+        ops[top] = c;
+        negateNext[top] = false;
+        // The signs after the operator.
+        for (skip(); i < n && classOf(i) == kSign; skip()) {
+          if (s[i++] == '-') negateNext[top] = !negateNext[top];
+          ++operatorBytes;
+        }
+        operand = true;
+        opened = false;
+      }
+    }
+    if (operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens)) {
+      return false;
+    }
   }
 }
 
-bool IsOperatorByte(char c) { return Precedence(c) != 0; }
+// ---- Any text, from a table of its tokens -------------------------------------------------
 
-enum class State { kStart, kNumber, kOperator };
+struct ExprToken {
+  bool isNumber;
+  Real value;      // 0 for an operator token
+  TokenText text;  // an operator token's bytes
+};
 
 // Token texts are short: a plain scan beats a call to the library's search.
-bool Holds(const Text<20>& text, char c) {
+bool Holds(const TokenText& text, char c) {
   const char* end = text.data() + text.size();
   return std::find(text.data(), end, c) != end;
 }
 
-void EraseAt(Text<20>& text, std::size_t index) {
+void EraseAt(TokenText& text, std::size_t index) {
   char* bytes = text.data();
   std::memmove(bytes + index, bytes + index + 1, text.size() - index - 1);
   text.SetSize(text.size() - 1);
@@ -72,7 +481,7 @@ void EraseAt(Text<20>& text, std::size_t index) {
 
 // One evaluation with its tables. An error, once met, stays; the arithmetic goes on with the
 // substitute value.
-class Evaluation {
+class TableEvaluation {
  public:
   EvalResult Run(std::string_view text);
 
@@ -82,24 +491,15 @@ class Evaluation {
     error_ = error_ || r.error;
     return r.value;
   }
-  Real Apply(char op, Real a, Real b);
-  void SetOperator(StackEntry& entry, const Text<20>& text);
+  bool Tokenize(std::string_view text);
+  void SetOperator(StackEntry& entry, const ExprToken& token);
   Real EvaluateFlat(int first, int stop);
-  void FinishNumber();
-  void AppendToNumber(std::string_view bytes);
-  bool Push(bool isNumber, std::string_view text);
-  void Tokenize(std::string_view text);
   int CloseGroup(int i);
   Real Resolve();
   bool ParenthesesBalance() const;
-  ExprToken& Token(int i) { return reinterpret_cast<ExprToken*>(tokenStorage_)[i]; }
-  const ExprToken& Token(int i) const {
-    return reinterpret_cast<const ExprToken*>(tokenStorage_)[i];
-  }
 
-  // Positions 1 to kMaxTokens, each token built when it is pushed: setting up every empty
-  // token at the start would cost an evaluation more than a tenth of its time.
-  alignas(ExprToken) std::byte tokenStorage_[sizeof(ExprToken) * (kMaxTokens + 1)];
+  // Positions 1 to kMaxTokens.
+  ExprToken tokens_[kMaxTokens + 1];
   int tokenCount_ = 0;
   // The token after each one in the sequence, 0 after the last. Closing a group drops the
   // tokens inside it by linking past them, which leaves the same sequence as moving the rest
@@ -108,72 +508,85 @@ class Evaluation {
   StackEntry stack_[kMaxStack];
   int parens_[kMaxParens];
   int parenCount_ = 0;
-  // A token's text holds 20 bytes. A longer number that carries an exponent (as a value in the
-  // default number form does: 1.23450000000000E+0003) gives up its last mantissa digits
-  // instead of its exponent, so that a value substituted into another row keeps its magnitude.
-  // A number without an exponent keeps its first 20 bytes.
-  LongText numberText_;  // the whole text of the number being read
-  int numberToken_ = 0;  // its position, 0 when none is being read
   // Input the design cannot evaluate (unbalanced parentheses, tokens that do not alternate
   // between number and operator, a full table): the evaluation fails with 0.
   bool malformed_ = false;
   bool error_ = false;
 };
 
-Real Evaluation::Apply(char op, Real a, Real b) {
-  switch (op) {
-    case '+':
-      return Take(Settle(a + b));
-    case '-':
-      return Take(Settle(a - b));
-    case '*':
-      return Take(Settle(a * b));
-    case '/':
-      if (b != 0) return Take(Settle(a / b));
-      if (a == 0) return 1;
-      error_ = true;
-      return a > 0 ? kOverflowValue : -kOverflowValue;
-    case '%':
-      if (b == 0) return 0;
-      return Take(Settle(a - std::trunc(a / b) * b));
-    case '^':
-      return Take(Power(a, b));
-    case '~':
-      return Take(Root(a, b));
-    default:
-      return 0;
+// Reads text into the table: numbers, whose values are read on the way, and operator tokens.
+// A "+" or "-" at the start or right after "(" is a sign: the number 0 and the operator. Digits
+// and points make numbers; "E" and "D" inside a number are its exponent signs; the operator
+// bytes and the small letters make operator tokens; every other byte is skipped and changes
+// nothing. Past 256 tokens the text cannot be evaluated: false.
+bool TableEvaluation::Tokenize(std::string_view text) {
+  enum class State { kStart, kNumber, kOperator };
+  State state = State::kStart;
+  char lastKept = 0;  // the last byte that was not skipped
+  NumberReader number;
+  // Ends the token being read at byte `at`.
+  auto finish = [&](std::size_t at) {
+    if (state == State::kNumber) tokens_[tokenCount_].value = number.Value(text, at);
+  };
+  auto push = [&](bool isNumber, char c) {
+    if (tokenCount_ == kMaxTokens) return false;
+    ExprToken& t = tokens_[++tokenCount_];
+    t.isNumber = isNumber;
+    t.value = 0;
+    t.text.clear();
+    if (!isNumber) t.text += c;
+    return true;
+  };
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t at = i;
+    const char c = NextByte(text, i);
+    if (c == '+' || c == '-' || IsOperatorByte(c) || c == '(' || c == ')' || IsLetter(c)) {
+      const bool sign = c == '+' || c == '-';
+      if (sign && (state == State::kStart || (state == State::kOperator && lastKept == '('))) {
+        if (!push(true, '0') || !push(false, c)) return false;
+        state = State::kOperator;
+      } else if (state == State::kOperator) {
+        tokens_[tokenCount_].text += c;
+      } else {
+        finish(at);
+        if (!push(false, c)) return false;
+        state = State::kOperator;
+      }
+    } else if (IsDigit(c) || c == '.') {
+      if (state != State::kNumber) {
+        if (!push(true, c)) return false;
+        number.Start(at);
+        state = State::kNumber;
+      }
+      i = number.Digits(text, at);
+    } else if ((c == 'E' || c == 'D') && state == State::kNumber) {
+      number.Exponent(c == 'D');
+    } else {
+      continue;  // skipped: changes nothing, not even the last byte seen
+    }
+    lastKept = c;
   }
+  finish(n);
+  return true;
 }
 
-// Sets the entry's operator from an operator token's text: its first byte, and the parity of
-// the signs that directly follow it (2*-3 is -6, 2^-2 is 0.25).
-void Evaluation::SetOperator(StackEntry& entry, const Text<20>& text) {
-  if (text.empty()) {
-    entry.op = 0;
-    entry.negateNext = false;
+// Sets the entry's operator from a token: the first byte of its text and whether the signs
+// after it negate the next operand.
+void TableEvaluation::SetOperator(StackEntry& entry, const ExprToken& token) {
+  entry.op = 0;
+  entry.negateNext = false;
+  if (!token.isNumber && token.text.empty()) return;
+  if (token.isNumber || !IsOperatorByte(static_cast<char>(token.text[0]))) {
+    malformed_ = true;  // a letter, a parenthesis, or a number where an operator stands
     return;
   }
-  const char first = static_cast<char>(text[0]);
-  if (!IsOperatorByte(first)) {
-    malformed_ = true;  // a letter, a parenthesis, or a number's text where an operator stands
-    entry.op = 0;
-    entry.negateNext = false;
-    return;
-  }
-  entry.op = first;
-  bool negate = false;
-  for (std::size_t j = 1; j < text.size(); ++j) {
-    if (text[j] == '-') {
-      negate = !negate;
-    } else if (text[j] != '+') {
-      break;
-    }
-  }
-  entry.negateNext = negate;
+  entry.op = static_cast<char>(token.text[0]);
+  entry.negateNext = NegatesNext(token.text.view());
 }
 
 // Evaluates the tokens from first up to, not including, stop (0 for the end of the sequence).
-Real Evaluation::EvaluateFlat(int first, int stop) {
+Real TableEvaluation::EvaluateFlat(int first, int stop) {
   int top = 0;
   stack_[0] = {0, '+', false};
   int next = first;  // the next token not yet read
@@ -183,13 +596,13 @@ Real Evaluation::EvaluateFlat(int first, int stop) {
         malformed_ = true;  // cannot happen with three precedence levels; stay inside the table
         stack_[top].op = 0;
       } else if (next != stop) {
-        Real value = Token(next).value;
+        Real value = tokens_[next].value;
         next = nextToken_[next];
         if (stack_[top].negateNext) value = -value;
         ++top;
         stack_[top] = {value, 0, false};
         if (next != stop) {
-          SetOperator(stack_[top], Token(next).text);
+          SetOperator(stack_[top], tokens_[next]);
           next = nextToken_[next];
           // An empty operator before the end hides the tokens after it: two numbers in a row.
           if (stack_[top].op == 0 && next != stop) malformed_ = true;
@@ -199,7 +612,7 @@ Real Evaluation::EvaluateFlat(int first, int stop) {
       }
     } else {
       StackEntry& below = stack_[top - 1];
-      below.value = Apply(below.op, below.value, stack_[top].value);
+      below.value = Take(Apply(below.op, below.value, stack_[top].value));
       below.op = stack_[top].op;
       below.negateNext = stack_[top].negateNext;
       --top;
@@ -208,107 +621,31 @@ Real Evaluation::EvaluateFlat(int first, int stop) {
   return stack_[0].value;
 }
 
-void Evaluation::FinishNumber() {
-  if (numberToken_ == 0) return;
-  ExprToken& t = Token(numberToken_);
-  numberToken_ = 0;
-  constexpr std::size_t kRoom = decltype(t.text)::kCapacity;
-  if (numberText_.size() <= kRoom) return;
-  std::string_view whole = numberText_.view();
-  std::size_t e = whole.find('E');
-  if (e == std::string_view::npos || whole.size() - e >= kRoom) return;
-  std::string_view exponent = whole.substr(e);
-  t.text = whole.substr(0, kRoom - exponent.size());
-  t.text += exponent;
-}
-
-void Evaluation::AppendToNumber(std::string_view bytes) {
-  Token(tokenCount_).text += bytes;
-  numberText_ += bytes;
-}
-
-bool Evaluation::Push(bool isNumber, std::string_view text) {
-  FinishNumber();
-  if (tokenCount_ == kMaxTokens) {
-    malformed_ = true;
-    return false;
-  }
-  ::new (static_cast<void*>(&Token(++tokenCount_))) ExprToken{isNumber, 0, Text<20>(text)};
-  if (isNumber) {
-    numberToken_ = tokenCount_;
-    numberText_ = text;
-  }
-  return true;
-}
-
-void Evaluation::Tokenize(std::string_view text) {
-  State state = State::kStart;
-  char lastKept = 0;  // the last byte that was not skipped
-  for (char c : text) {
-    if (c == '+' || c == '-') {
-      if (state == State::kStart || (state == State::kOperator && lastKept == '(')) {
-        if (!Push(true, "0") || !Push(false, std::string_view(&c, 1))) return;
-        state = State::kOperator;
-      } else if (state == State::kNumber) {
-        if (!Push(false, std::string_view(&c, 1))) return;
-        state = State::kOperator;
-      } else {
-        Token(tokenCount_).text += c;
-      }
-    } else if (c == '%' || c == '(' || c == ')' || c == '*' || c == '/' || c == '^' || c == '~' ||
-               (c >= 'a' && c <= 'z')) {
-      if (state == State::kOperator) {
-        Token(tokenCount_).text += c;
-      } else {
-        if (!Push(false, std::string_view(&c, 1))) return;
-        state = State::kOperator;
-      }
-    } else if ((c >= '0' && c <= '9') || c == '.') {
-      if (state == State::kNumber) {
-        AppendToNumber(std::string_view(&c, 1));
-      } else {
-        if (!Push(true, std::string_view(&c, 1))) return;
-        state = State::kNumber;
-      }
-    } else if ((c == 'E' || c == 'D') && state == State::kNumber) {
-      // The signs of exponents were rewritten as letters so that they are not operators.
-      AppendToNumber(c == 'E' ? "E+" : "E-");
-    } else {
-      continue;  // skipped: changes nothing, not even the last byte seen
-    }
-    lastKept = c;
-  }
-  FinishNumber();
-  for (int i = 1; i <= tokenCount_; ++i) {
-    Token(i).value = Token(i).isNumber ? ParseReal(Token(i).text) : 0;
-  }
-}
-
 // Closes the group whose opening token is on top of the parenthesis stack at the closing
 // token i; returns the token where the scan goes on.
-int Evaluation::CloseGroup(int i) {
+int TableEvaluation::CloseGroup(int i) {
   const int p = parens_[parenCount_ - 1];
   const int inner = nextToken_[p];
   if (inner == i) {  // number and operator tokens alternate, so this never happens
     malformed_ = true;
     return i;
   }
-  Token(inner).value = EvaluateFlat(inner, i);
+  tokens_[inner].value = EvaluateFlat(inner, i);
 
-  Text<20>& opening = Token(p).text;
+  TokenText& opening = tokens_[p].text;
   EraseAt(opening, opening.view().rfind('('));
-  EraseAt(Token(i).text, Token(i).text.view().find(')'));
+  EraseAt(tokens_[i].text, tokens_[i].text.view().find(')'));
 
   std::size_t run = opening.size();
-  while (run > 0 && opening[run - 1] >= 'a' && opening[run - 1] <= 'z') --run;
+  while (run > 0 && IsLetter(static_cast<char>(opening[run - 1]))) --run;
   if (run < opening.size()) {
-    Token(inner).value = Take(ApplyFunction(opening.view().substr(run), Token(inner).value));
+    tokens_[inner].value = Take(ApplyFunction(opening.view().substr(run), tokens_[inner].value));
     opening.SetSize(run);
   }
 
   // What is left of the closing token follows the group's value.
   if (opening.empty()) {
-    Token(p) = Token(inner);
+    tokens_[p] = tokens_[inner];
     nextToken_[p] = i;
   } else {
     nextToken_[inner] = i;
@@ -317,12 +654,12 @@ int Evaluation::CloseGroup(int i) {
   return p;
 }
 
-Real Evaluation::Resolve() {
+Real TableEvaluation::Resolve() {
   const int first = tokenCount_ > 0 ? 1 : 0;
   for (int i = 1; i <= tokenCount_; ++i) nextToken_[i] = i < tokenCount_ ? i + 1 : 0;
   int i = first;
   while (i != 0 && !malformed_) {
-    const ExprToken& t = Token(i);
+    const ExprToken& t = tokens_[i];
     if (t.isNumber) {
       i = nextToken_[i];
     } else if (Holds(t.text, '(')) {
@@ -347,11 +684,11 @@ Real Evaluation::Resolve() {
 }
 
 // Unequal counts of "(" and ")" leave a group open or a ")" without a group.
-bool Evaluation::ParenthesesBalance() const {
+bool TableEvaluation::ParenthesesBalance() const {
   int balance = 0;
   for (int i = 1; i <= tokenCount_; ++i) {
-    if (Token(i).isNumber) continue;
-    for (char c : Token(i).text.view()) {
+    if (tokens_[i].isNumber) continue;
+    for (char c : tokens_[i].text.view()) {
       if (c == '(') ++balance;
       if (c == ')') --balance;
     }
@@ -359,19 +696,9 @@ bool Evaluation::ParenthesesBalance() const {
   return balance == 0;
 }
 
-EvalResult Evaluation::Run(std::string_view text) {
-  if (Contains(text, kErrorMarker)) return {0, true};
-  LongText t(text);
-  ReplaceAllIn(t, "pi", "3.14159265358979");
-  ReplaceAllIn(t, "E+", "E");
-  ReplaceAllIn(t, "E-", "D");
-  Tokenize(t);
-  Real result = 0;
-  if (!malformed_ && ParenthesesBalance()) {
-    result = Resolve();
-  } else {
-    malformed_ = true;
-  }
+EvalResult TableEvaluation::Run(std::string_view text) {
+  if (!Tokenize(text) || !ParenthesesBalance()) return {0, true};
+  const Real result = Resolve();
   if (malformed_) return {0, true};
   return {result, error_};
 }
@@ -384,24 +711,44 @@ EvalResult Settle(Real x) {
   return {x > 0 ? kOverflowValue : -kOverflowValue, true};
 }
 
+namespace {
+
+// The steps of a whole exponent's count: halving, and whether a step multiplies. A count
+// below 2^63 takes them as a whole number: the same steps, without the division and rounding
+// of an extended real.
+std::uint64_t Half(std::uint64_t m) { return m / 2; }
+bool IsOdd(std::uint64_t m) { return m % 2 != 0; }
+Real Half(Real m) { return std::trunc(m / 2); }
+bool IsOdd(Real m) { return Half(m) * 2 != m; }
+
+// a^m for a whole m >= 0, by squaring.
+template <class Count>
+Real WholePower(Real a, Count m) {
+  Real r = 1;
+  while (m > 0) {
+    // Once a is 0, 1 or infinite, squaring no longer changes it and the remaining odd steps
+    // (at least one: m > 0) multiply r by it once more.
+    if (a == 0 || a == 1 || std::isinf(a)) {
+      r *= a;
+      break;
+    }
+    if (IsOdd(m)) r *= a;
+    m = Half(m);
+    a *= a;
+  }
+  return r;
+}
+
+}  // namespace
+
 EvalResult Power(Real a, Real b) {
   if (a == 0) return {0, false};
   if (b == 0) return {1, false};
   if (IsWhole(b)) {
-    Real m = std::fabs(b);
-    Real r = 1;
-    while (m > 0) {
-      // Once a is 0, 1 or infinite, squaring no longer changes it and the remaining odd steps
-      // (at least one: m > 0) multiply r by it once more.
-      if (a == 0 || a == 1 || std::isinf(a)) {
-        r *= a;
-        break;
-      }
-      const Real half = std::trunc(m / 2);
-      if (half * 2 != m) r *= a;
-      m = half;
-      a *= a;
-    }
+    const Real m = std::fabs(b);
+    constexpr Real kWholeCounts = 9223372036854775808.0L;  // 2^63
+    const Real r =
+        m < kWholeCounts ? WholePower(a, static_cast<std::uint64_t>(m)) : WholePower(a, m);
     return Settle(b < 0 ? 1 / r : r);
   }
   if (a > 0) return Settle(std::exp(b * std::log(a)));
@@ -421,8 +768,43 @@ EvalResult Root(Real a, Real b) {
 }
 
 EvalResult EvaluateExpression(std::string_view text) {
-  Evaluation evaluation;
-  return evaluation.Run(text);
+  if (Contains(text, kErrorMarker)) return {0, true};
+  text = text.substr(0, kMaxText);
+  // "pi" is written out as the number 3.14159265358979, in the text, so that "2pi" is the
+  // number 23.14159265358979. What the longer text holds past 255 bytes is cut.
+  constexpr std::string_view kPi = "3.14159265358979";
+  char written[kMaxText + 1];
+  LongText cut;
+  if (const char* p = static_cast<const char*>(std::memchr(text.data(), 'p', text.size()))) {
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    std::size_t n = 0;
+    auto append = [&](const char* bytes, std::size_t count) {
+      const std::size_t room = std::min(count, kMaxText + 1 - n);
+      std::memcpy(written + n, bytes, room);
+      n += room;
+    };
+    for (; p != nullptr && n <= kMaxText; p = static_cast<const char*>(std::memchr(
+                                              from, 'p', static_cast<std::size_t>(end - from)))) {
+      const bool pi = p + 1 < end && p[1] == 'i';
+      append(from, static_cast<std::size_t>(p - from) + (pi ? 0 : 1));
+      if (pi) append(kPi.data(), kPi.size());
+      from = p + (pi ? 2 : 1);
+    }
+    append(from, static_cast<std::size_t>(end - from));
+    if (n <= kMaxText) {
+      text = std::string_view(written, n);
+    } else {
+      // The cut falls after a replacement: the replacement's own rules decide what is kept.
+      cut = text;
+      ReplaceAllIn(cut, "pi", kPi);
+      text = cut.view();
+    }
+  }
+  EvalResult result;
+  if (EvaluatePlain(text, result)) return result;
+  TableEvaluation table;
+  return table.Run(text);
 }
 
 }  // namespace pelmix

@@ -89,16 +89,23 @@ Real DegToRad(Real x) { return WithoutTurns(x) * kPi / 180; }
 
 Real RadToDeg(Real r) { return r * 180 / kPi; }
 
-EvalResult ApplyFunction(std::string_view name, Real x) {
+int FunctionIndex(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kFunctionNames); ++i) {
-    if (name == kFunctionNames[i]) {
-      const EvalResult r = Compute(static_cast<Function>(i), x);
-      // Beyond the range of the real type: exp of a large value, a tangent near its pole.
-      const EvalResult settled = Settle(r.value);
-      return {settled.value, r.error || settled.error};
-    }
+    if (name == kFunctionNames[i]) return static_cast<int>(i);
   }
-  return {x, false};
+  return kNoFunction;
+}
+
+EvalResult ApplyFunction(int index, Real x) {
+  if (index < 0 || index >= static_cast<int>(std::size(kFunctionNames))) return {x, false};
+  const EvalResult r = Compute(static_cast<Function>(index), x);
+  // Beyond the range of the real type: exp of a large value, a tangent near its pole.
+  const EvalResult settled = Settle(r.value);
+  return {settled.value, r.error || settled.error};
+}
+
+EvalResult ApplyFunction(std::string_view name, Real x) {
+  return ApplyFunction(FunctionIndex(name), x);
 }
 
 }  // namespace pelmix

@@ -16,6 +16,11 @@ EvalResult Settle(Real x);
 // The named function's value at x (angles in degrees); a name that is none of the functions
 // gives x. Domain errors fail with a substitute value.
 EvalResult ApplyFunction(std::string_view name, Real x);
+// The same by the index that FunctionIndex gives the name once: kNoFunction for a name that is
+// none of the functions.
+inline constexpr int kNoFunction = -1;
+int FunctionIndex(std::string_view name);
+EvalResult ApplyFunction(int index, Real x);
 Real DegToRad(Real x);
 Real RadToDeg(Real r);
 
@@ -23,8 +28,17 @@ Real RadToDeg(Real r);
 // is none or the pattern is empty.
 std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from);
 
+// The powers of ten from 10^0 to 10^27, the largest that the 64-bit mantissa holds exactly.
+inline constexpr int kExactPowersOfTen = 27;
+inline constexpr Real kPowersOfTen[kExactPowersOfTen + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
 // 10^n for 0 <= n <= 27 (exact in the real type); 0 otherwise.
-Real ExactPowerOfTen(int n);
+inline Real ExactPowerOfTen(int n) {
+  return n >= 0 && n <= kExactPowersOfTen ? kPowersOfTen[n] : 0;
+}
 
 // a^b and the b-th root of a; a domain error fails with 0, a result beyond the real type as
 // Settle does.

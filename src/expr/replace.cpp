@@ -149,13 +149,6 @@ bool ReplaceAllIn(LongText& text, std::string_view pattern, std::string_view rep
 
 namespace {
 
-constexpr Real kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                 1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-// 10^27 is the largest power of ten that the 64-bit mantissa holds exactly.
-constexpr int kExactPowers = 27;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The nearest real to a number too small for a normal real (below about 3.4E-4932), given its
@@ -185,11 +178,6 @@ Real ReadTiny(std::string_view number, long exponent) {
 }
 
 }  // namespace
-
-Real ExactPowerOfTen(int n) {
-  if (n >= 0 && n <= kExactPowers) return kPowersOfTen[n];
-  return 0;
-}
 
 Real ParseReal(std::string_view text) {
   std::size_t i = 0;
@@ -254,7 +242,7 @@ Real ParseReal(std::string_view text) {
   if (mantissa == 0) return negative ? -0.0L : 0.0L;
   const long total = scale + exponent;
   Real value;
-  if (!inexact && total >= -kExactPowers && total <= kExactPowers) {
+  if (!inexact && total >= -kExactPowersOfTen && total <= kExactPowersOfTen) {
     // Both factors are exact, so one multiplication or division rounds once: the nearest real.
     const Real m = static_cast<Real>(mantissa);
     value = total >= 0 ? m * kPowersOfTen[total] : m / kPowersOfTen[-total];

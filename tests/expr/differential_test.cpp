@@ -1,0 +1,137 @@
+// The evaluator against its reference, the token-table evaluator it replaced: the same value to
+// the last bit, the sign of zero included, and the same error, on random texts of every kind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "expr/expr.h"
+#include "expr/reference_evaluator.h"
+#include "support/random_text.h"
+
+namespace pelmix {
+namespace {
+
+using testing::RandomText;
+
+// The 80 bits of the value.
+std::string Bits(Real x) {
+  unsigned char bytes[sizeof(Real)] = {};
+  std::memcpy(bytes, &x, 10);
+  return std::string(reinterpret_cast<char*>(bytes), 10);
+}
+
+void ExpectSame(const std::string& text) {
+  const EvalResult expected = ReferenceEvaluate(text);
+  const EvalResult actual = EvaluateExpression(text);
+  ASSERT_TRUE(Bits(actual.value) == Bits(expected.value) && actual.error == expected.error)
+      << "'" << text << "': " << static_cast<double>(actual.value) << (actual.error ? " error" : "")
+      << " instead of " << static_cast<double>(expected.value) << (expected.error ? " error" : "");
+}
+
+// Expressions in the plain forms and near them: numbers of every shape, blanks and commas,
+// signs, functions known and unknown, deep groups, and now and then a byte out of place.
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+
+  std::string Expression() {
+    std::string e = Sum(Pick(5) == 0 ? 30 : 4);
+    if (Pick(3) == 0) {
+      // A byte put in, taken out or changed, anywhere.
+      const std::size_t at = Pick(static_cast<int>(e.size()) + 1);
+      const char c = kBytes[Pick(static_cast<int>(kBytes.size()))];
+      switch (Pick(3)) {
+        case 0:
+          e.insert(e.begin() + static_cast<long>(at), c);
+          break;
+        case 1:
+          if (at < e.size()) e.erase(at, 1);
+          break;
+        default:
+          if (at < e.size()) e[at] = c;
+      }
+    }
+    return e;
+  }
+
+ private:
+  static constexpr std::string_view kBytes = "0123456789.+-*/%^~()sinEDpe ,\t";
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  std::string Digits(int most) { return RandomText(random_, "0123456789", most); }
+
+  std::string Number() {
+    switch (Pick(12)) {
+      case 0:
+        return "0" + Digits(3);
+      case 1:
+        return Digits(25) + "1";  // past 19 significant digits and 20 bytes
+      case 2:
+        return "." + Digits(6) + "5";
+      case 3:
+        return Digits(3) + "1." + Digits(4) + (Pick(2) ? "E+" : "E-") + Digits(5);
+      case 4:
+        return "1.23450000000000E+00" + Digits(2);  // the default number form
+      case 5:
+        return Digits(2) + "1D" + Digits(2);
+      case 6:
+        return "1" + std::string(Pick(4), ',') + "234" + std::string(Pick(3), ' ') + ".5";
+      case 7:
+        return "1E" + std::to_string(4000 + Pick(1000));  // beyond the range
+      case 8:
+        return Pick(2) ? "pi" : "2pi";
+      case 9:
+        return "0.000000000000000000000000000" + Digits(3) + "7";
+      default:
+        return Digits(4) + "1" + (Pick(2) ? "." + Digits(3) : "");
+    }
+  }
+
+  std::string Operator() {
+    static constexpr std::string_view kOperators = "+-*/%^~";
+    std::string op(1, kOperators[Pick(7)]);
+    for (int k = Pick(4) == 0 ? Pick(4) : 0; k > 0; --k) op += Pick(2) ? '-' : '+';
+    return op;
+  }
+
+  std::string Blanks() { return std::string(Pick(3) == 0 ? Pick(12) : 0, ' '); }
+
+  std::string Atom(int depth) {
+    const int pick = Pick(depth > 0 ? 8 : 3);
+    if (pick < 3) return Blanks() + Number() + Blanks();
+    if (pick == 3) return "(" + Blanks() + Number() + ")";
+    static constexpr std::string_view kNames[] = {
+        "sqrt", "abs",   "atan", "cos",  "sin",  "exp", "ln",     "int",
+        "tan",  "round", "log",  "asin", "acos", "foo", "sinsin", "abcdefghi"};
+    std::string name = pick < 6 ? std::string(kNames[Pick(16)]) : "";
+    return name + "(" + (Pick(4) == 0 ? (Pick(2) ? "-" : "+") : "") + Sum(depth - 1) + ")";
+  }
+
+  // Deep groups are a chain, each holding one more group and a number or two.
+  std::string Sum(int depth) {
+    std::string s = (Pick(6) == 0 ? "-" : "") + Atom(depth);
+    for (int k = Pick(4); k > 0; --k) s += Operator() + Atom(depth > 4 ? 0 : depth);
+    return s;
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(Differential, PlainExpressionsAndTheirNeighbours) {
+  Generator g(17);
+  for (int i = 0; i < 60000; ++i) ExpectSame(g.Expression());
+}
+
+TEST(Differential, RandomBytes) {
+  const std::string bytes = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
+                            std::string("\xB4\xD7\xB0\x81\x40\t", 6);
+  std::mt19937 random(23);
+  for (int i = 0; i < 60000; ++i) ExpectSame(RandomText(random, bytes, i % 10 == 0 ? 300 : 30));
+}
+
+}  // namespace
+}  // namespace pelmix
