@@ -2,8 +2,6 @@
 // the last bit, the sign of zero included, and the same error, on random texts of every kind.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -16,17 +14,10 @@ namespace {
 
 using testing::RandomText;
 
-// The 80 bits of the value.
-std::string Bits(Real x) {
-  unsigned char bytes[sizeof(Real)] = {};
-  std::memcpy(bytes, &x, 10);
-  return std::string(reinterpret_cast<char*>(bytes), 10);
-}
-
 void ExpectSame(const std::string& text) {
   const EvalResult expected = ReferenceEvaluate(text);
   const EvalResult actual = EvaluateExpression(text);
-  ASSERT_TRUE(Bits(actual.value) == Bits(expected.value) && actual.error == expected.error)
+  ASSERT_TRUE(SameResult(actual, expected))
       << "'" << text << "': " << static_cast<double>(actual.value) << (actual.error ? " error" : "")
       << " instead of " << static_cast<double>(expected.value) << (expected.error ? " error" : "");
 }

@@ -1,5 +1,6 @@
 // libFuzzer target for the expression library: replacement, evaluation and formatting must end,
-// stay inside their tables and texts, and never give a non-finite value.
+// stay inside their tables and texts, and never give a non-finite value; the evaluation gives
+// what the evaluator it replaced gave.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "expr/expr.h"
 #include "expr/internals.h"
+#include "expr/reference_evaluator.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace pelmix;
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const EvalResult result = EvaluateExpression(text);
   Check(std::isfinite(result.value), "a finite value");
+  Check(SameResult(result, ReferenceEvaluate(text)), "the reference evaluator's value and error");
   const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
   Check(!result.error || shown == kErrorMarker, "a failure shows the error marker");
 
