@@ -18,18 +18,29 @@ namespace {
 struct FakeTerminal {
   explicit FakeTerminal(int uncertain = 1) : uncertainWidth(uncertain) { Clear(); }
 
+  // How a cell looks: the colours (30-37 and 40-47, 39 and 49 the terminal's own) and the
+  // attributes that the SGR sequences set.
+  struct Look {
+    int fg = 39, bg = 49;
+    bool blink = false, underline = false, reverse = false;
+    bool operator==(const Look&) const = default;
+  };
+
   int uncertainWidth;
   std::array<std::array<std::string, 80>, 25> glyph;
-  std::array<std::array<std::string, 80>, 25> attr;  // the SGR sequence each cell was drawn in
+  std::array<std::array<Look, 80>, 25> look;
   std::array<std::array<bool, 80>, 25> written{};
   int row = 1, column = 1;
-  std::string sgr = "\x1b[0m";
+  Look current;
   bool cursorVisible = false;
   std::string error;
 
+  // As terminals erase: blanks in the current background.
   void Clear() {
     for (auto& r : glyph) r.fill(" ");
-    for (auto& r : attr) r.fill("\x1b[0m");
+    Look erased;
+    erased.bg = current.bg;
+    for (auto& r : look) r.fill(erased);
   }
 
   void Feed(std::string_view out) {
@@ -83,7 +94,23 @@ struct FakeTerminal {
     } else if (f == 'J' && params == "2") {
       Clear();
     } else if (f == 'm') {
-      sgr = std::string(out.substr(i, j - i + 1));
+      for (int q : p) {
+        if (q == 0) {
+          current = Look{};
+        } else if ((q >= 30 && q <= 37) || q == 39) {
+          current.fg = q;
+        } else if ((q >= 40 && q <= 47) || q == 49) {
+          current.bg = q;
+        } else if (q == 5 || q == 25) {
+          current.blink = q == 5;
+        } else if (q == 4 || q == 24) {
+          current.underline = q == 4;
+        } else if (q == 7 || q == 27) {
+          current.reverse = q == 7;
+        } else {
+          error = "unexpected attribute " + std::to_string(q);
+        }
+      }
     } else if ((f == 'h' || f == 'l') && params == "?25") {
       cursorVisible = f == 'h';
     } else {
@@ -104,7 +131,7 @@ struct FakeTerminal {
     int w = CertainColumns(g);
     if (w == 0) w = uncertainWidth;
     glyph[row - 1][column - 1] = g;
-    attr[row - 1][column - 1] = sgr;
+    look[row - 1][column - 1] = current;
     written[row - 1][column - 1] = true;
     if (w == 2 && column < 80) glyph[row - 1][column] = "";
     column = std::min(80, column + w);  // no autowrap
@@ -124,6 +151,18 @@ struct FakeTerminal {
     return n;
   }
 };
+
+// How the terminal should show a cell drawn in attr.
+FakeTerminal::Look LookOf(const CellAttr& attr) {
+  const int c = attr.colour;
+  FakeTerminal::Look l;
+  l.fg = 30 + (((c & 4) ? 1 : 0) | ((c & 2) ? 2 : 0) | ((c & 1) ? 4 : 0));
+  l.bg = 40;
+  l.blink = attr.blink;
+  l.underline = attr.underline;
+  l.reverse = attr.reverse;
+  return l;
+}
 
 void Put(Machine& m, int column, int row, std::string_view text, CellAttr attr = {}) {
   for (char ch : text) {
@@ -158,16 +197,54 @@ struct Fixture : testing::Test {
 
 using TerminalRenderer = Fixture;
 
-TEST_F(TerminalRenderer, FirstFrameDrawsEverythingAndThenNothingMore) {
+// The first frame clears the terminal to black blanks and draws only the other cells.
+TEST_F(TerminalRenderer, FirstFrameDrawsWhatDiffersFromAClearedTerminalAndThenNothingMore) {
   Put(m, 1, 1, "Pelmix");
   Put(m, 75, 25, "right");
+  CellAttr reversed;
+  reversed.reverse = true;
+  Put(m, 40, 12, " ", reversed);  // a reversed blank shows as a bar
+  CellAttr blue;
+  blue.colour = 1;
+  Put(m, 40, 13, " ", blue);  // a blank in any colour shows as one
   FakeTerminal t;
   Render(t);
   EXPECT_EQ(t.Row(1), "Pelmix");
   EXPECT_EQ(t.Row(25), std::string(74, ' ') + "right");
-  EXPECT_EQ(t.WrittenCount(), 80 * 25);
+  EXPECT_EQ(t.WrittenCount(), 12);
+  EXPECT_TRUE(t.written[11][39]);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const CellAttr drawn = r == 11 && c == 39 ? reversed : CellAttr{};
+      EXPECT_EQ(t.look[r][c].bg, 40) << r << " " << c;
+      if (t.written[r][c]) {
+        EXPECT_TRUE(t.look[r][c] == LookOf(drawn)) << r << " " << c;
+      }
+    }
+  }
   Render(t);
   EXPECT_EQ(out, "");
+}
+
+// Attributes change by what differs from the ones before, and every cell looks as its own say.
+TEST_F(TerminalRenderer, AttributesChangeByWhatDiffers) {
+  for (int k = 0; k < 64; ++k) {
+    CellAttr a;
+    a.colour = static_cast<std::uint8_t>((k * 5) % 16);
+    a.blink = k & 1;
+    a.underline = k & 2;
+    a.reverse = k & 4;
+    Put(m, 1 + k, 3, "x", a);
+    Put(m, 1 + k, 4, "y", a);
+  }
+  FakeTerminal t;
+  Render(t);
+  for (int k = 0; k < 64; ++k) {
+    const Cell& cell = m.screen.cells[2 * 80 + k];
+    EXPECT_TRUE(t.look[2][k] == LookOf(cell.attr)) << k;
+    EXPECT_TRUE(t.look[3][k] == LookOf(cell.attr)) << k;
+  }
+  EXPECT_EQ(out.find("\x1b[0;", 1), std::string::npos) << "only the first sequence sets all";
 }
 
 TEST_F(TerminalRenderer, GlyphsOfShiftJisKatakanaAndNecCodes) {
@@ -215,8 +292,8 @@ TEST_F(TerminalRenderer, HighlightMoveWritesOnlyTheChangedCells) {
   for (int c = 10; c < 20; ++c) {
     EXPECT_TRUE(t.written[3][c - 1] && t.written[4][c - 1]) << c;
   }
-  EXPECT_EQ(t.attr[4][9], AttributeSequence(reversed));
-  EXPECT_EQ(t.attr[3][9], AttributeSequence(CellAttr{}));
+  EXPECT_TRUE(t.look[4][9] == LookOf(reversed));
+  EXPECT_TRUE(t.look[3][9] == LookOf(CellAttr{}));
   EXPECT_EQ(t.Row(5), "         entry line");
 }
 
@@ -374,7 +451,8 @@ TEST_F(TerminalRenderer, TooSmallTerminalGetsTheSizeNeededAndHowToLeave) {
   Put(m, 1, 1, "back");
   Render(t);
   EXPECT_EQ(t.Row(1), "back");
-  EXPECT_EQ(t.WrittenCount(), 80 * 25);
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(t.Row(r), "") << r;
+  EXPECT_EQ(t.look[24][79].bg, 40);
 }
 
 // 24 rows show screen rows 2 to 25, and the cursor with them; row 1 is left out.
@@ -396,7 +474,7 @@ TEST_F(TerminalRenderer, TerminalOfTwentyFourRowsShowsRowsTwoToTwentyFive) {
   EXPECT_EQ(t.Row(1), "second");
   EXPECT_EQ(t.Row(24), "last");
   EXPECT_EQ(t.Row(25), "");
-  EXPECT_EQ(t.WrittenCount(), 80 * 24);
+  EXPECT_EQ(t.WrittenCount(), 10);  // not "unseen" in the row left out
   EXPECT_TRUE(t.cursorVisible);
   EXPECT_EQ(std::make_pair(t.row, t.column), std::make_pair(9, 5));
   MoveCursor(m, 5, 1);  // a cursor on the row left out is not shown anywhere

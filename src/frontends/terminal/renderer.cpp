@@ -120,11 +120,47 @@ void MoveTo(TerminalScreen& s, int row, int column, std::string& out) {
   s.column = column;
 }
 
+// The terminal's colour digit of a PC-9801 colour.
+char AnsiColour(const CellAttr& attr) {
+  const int c = attr.colour;
+  return static_cast<char>('0' + (((c & 4) ? 1 : 0) | ((c & 2) ? 2 : 0) | ((c & 1) ? 4 : 0)));
+}
+
+// Sets the terminal's attributes: where they are known, only what changes (the background
+// stays black from the last full sequence).
 void SetAttr(TerminalScreen& s, const CellAttr& attr, std::string& out) {
   if (s.sgrKnown && s.sgr == attr) return;
-  out += AttributeSequence(attr);
+  if (!s.sgrKnown) {
+    out += AttributeSequence(attr);
+  } else {
+    out += "\x1b[";
+    const std::size_t first = out.size();
+    auto part = [&](std::string_view p) {
+      if (out.size() != first) out += ';';
+      out += p;
+    };
+    if (AnsiColour(attr) != AnsiColour(s.sgr)) {
+      const char fg[] = {'3', AnsiColour(attr)};
+      part(std::string_view(fg, 2));
+    }
+    if (attr.blink != s.sgr.blink) part(attr.blink ? "5" : "25");
+    if (attr.underline != s.sgr.underline) part(attr.underline ? "4" : "24");
+    if (attr.reverse != s.sgr.reverse) part(attr.reverse ? "7" : "27");
+    if (out.size() == first) {
+      out.resize(first - 2);  // a colour whose bit 3 alone changed shows the same
+    } else {
+      out += 'm';
+    }
+  }
   s.sgr = attr;
   s.sgrKnown = true;
+}
+
+// Whether a cell shows as the cleared terminal does: a blank on black, neither reversed nor
+// underlined (its colour and blinking show nothing on a blank).
+bool ShowsAsCleared(const Cell& cell) {
+  return cell.kind == CellKind::kSingle && cell.lead == ' ' && !cell.attr.reverse &&
+         !cell.attr.underline;
 }
 
 // Where the terminal's cursor should go, from the model's cursor within its window (1-based,
@@ -173,10 +209,8 @@ int TopRowFor(TerminalSize size) {
 }
 
 std::string AttributeSequence(const CellAttr& attr) {
-  const int c = attr.colour;
-  const int ansi = ((c & 4) ? 1 : 0) | ((c & 2) ? 2 : 0) | ((c & 1) ? 4 : 0);
   std::string out = "\x1b[0;3";
-  out += static_cast<char>('0' + ansi);
+  out += AnsiColour(attr);
   out += ";40";
   if (attr.blink) out += ";5";
   if (attr.underline) out += ";4";
@@ -189,8 +223,11 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
   const std::size_t start = out.size();
   const bool full = !s.valid;
   if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    // Cleared in the attributes of a blank, so that the terminal shows black blanks (as it
+    // erases in the current background) and only the other cells are drawn.
     s.sgrKnown = false;
+    SetAttr(s, CellAttr{}, out);
+    out += "\x1b[H\x1b[2J";
     s.row = 1;
     s.column = 1;
   }
@@ -211,19 +248,23 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
     std::array<bool, kScreenColumns> dirty{};
     bool any = false;
     for (int c = 0; c < kScreenColumns; ++c) {
-      dirty[c] = full || !(now[c] == shown[c]);
+      dirty[c] = full ? !ShowsAsCleared(now[c]) : !(now[c] == shown[c]);
       any = any || dirty[c];
     }
-    if (!any) continue;
+    if (!any) {
+      if (full) std::copy(now, now + kScreenColumns, shown);
+      continue;
+    }
     // A two-cell character is drawn whole, and writing into either half of one on the terminal
-    // erases it: so a change in one half redraws both, in the new picture and in the old.
+    // erases it: so a change in one half redraws both, in the new picture and in the old (none,
+    // on a cleared terminal).
     for (bool grew = true; grew;) {
       grew = false;
       for (int c = 0; c + 1 < kScreenColumns; ++c) {
         const bool newPair =
             now[c].kind == CellKind::kLeftHalf && now[c + 1].kind == CellKind::kRightHalf;
-        const bool oldPair =
-            shown[c].kind == CellKind::kLeftHalf && shown[c + 1].kind == CellKind::kRightHalf;
+        const bool oldPair = !full && shown[c].kind == CellKind::kLeftHalf &&
+                             shown[c + 1].kind == CellKind::kRightHalf;
         if ((newPair || oldPair) && dirty[c] != dirty[c + 1]) {
           dirty[c] = dirty[c + 1] = true;
           grew = true;
@@ -239,6 +280,13 @@ void RenderFrame(const Machine& m, TerminalScreen& s, std::string& out) {
         s.cursorVisible = false;
       }
       const int row = r + 1 - hiddenRows, column = u.column + 1;
+      // A short way over blanks is shorter written than moved: "  " for ESC [ 2 C.
+      const int gap = column - s.column;
+      if (s.row == row && s.column != 0 && gap > 0 && gap <= 3 && s.sgrKnown && !s.sgr.reverse &&
+          !s.sgr.underline && std::all_of(now + s.column - 1, now + u.column, ShowsAsCleared)) {
+        out.append(static_cast<std::size_t>(gap), ' ');
+        s.column = column;
+      }
       MoveTo(s, row, column, out);
       SetAttr(s, now[u.column].attr, out);
       const int w = CertainColumns(u.glyph);
