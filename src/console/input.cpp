@@ -237,7 +237,7 @@ bool KeyHeld(Machine& m, int group, int mask) {
   if (group < 0 || group >= static_cast<int>(k.keysDown.size())) return false;
   Poll(m, m.input.keyHeld[group], mask);
   int bits = k.keysDown[group];
-  if (k.pseudoHeldKey >= 0 && KeyGroup(k.pseudoHeldKey) == group) {
+  if (!k.heldKeysSensed && k.pseudoHeldKey >= 0 && KeyGroup(k.pseudoHeldKey) == group) {
     bits |= KeyMask(k.pseudoHeldKey);
   }
   return (bits & mask) == mask;

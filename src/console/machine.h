@@ -71,8 +71,11 @@ struct Keyboard {
   };
   std::deque<WaitingByte> buffer;
   std::array<std::uint8_t, 16> keysDown{};  // sensed by a front end (kKeyDown / kKeyUp)
-  int pseudoHeldKey = -1;                   // key code held from arrival until the next read
-  bool stopPending = false;                 // STOP was pressed and has not yet acted
+  // Set by a front end that sends every press and release of the keys it types: a typed key is
+  // then held only from its kKeyDown to its kKeyUp, never by pseudoHeldKey.
+  bool heldKeysSensed = false;
+  int pseudoHeldKey = -1;    // key code held from arrival until the next read
+  bool stopPending = false;  // STOP was pressed and has not yet acted
 };
 
 // The mouse record that the button and position calls fill.
@@ -122,8 +125,9 @@ struct InputEvent {
     kPointer,     // the pointer moved to (x, y) in pixels
     kButtonDown,  // button 0 left, 1 right
     kButtonUp,
-    kKey,      // a key arrived: `code` its byte, or 0 and `keyCode` for a special key; the key
-               // counts as held from its arrival until the next key is read
+    kKey,      // a key arrived: `code` its byte, or 0 and `keyCode` for a special key; unless
+               // the keyboard's held keys are sensed, the key counts as held from its arrival
+               // until the next key is read
     kKeyDown,  // a key is held down (front ends that can sense it): `keyCode`
     kKeyUp,    // released
     kStop,     // the STOP key

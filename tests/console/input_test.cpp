@@ -17,6 +17,7 @@ using pelmix::testing::ExitTrap;
 using pelmix::testing::Hold;
 using pelmix::testing::Key;
 using pelmix::testing::Move;
+using pelmix::testing::Post;
 using pelmix::testing::Posting;
 using pelmix::testing::ScriptedFrontEnd;
 using pelmix::testing::Special;
@@ -89,6 +90,30 @@ TEST(Keyboard, KeyHeldFromKeyStatesAndFromArrival) {
   EXPECT_TRUE(KeyHeld(m, 7, 0x02));
   EXPECT_FALSE(KeyHeld(m, 16, 1));
   EXPECT_FALSE(KeyHeld(m, -1, 1));
+}
+
+TEST(Keyboard, SensedKeysAreHeldOnlyFromPressToRelease) {
+  Machine m;
+  m.keyboard.heldKeysSensed = true;
+  // A code whose key was never seen going down is not held, neither waiting nor read.
+  PostEvent(m, Key(0x08, 0x0E));
+  EXPECT_FALSE(KeyHeld(m, 1, 0x40));
+  EXPECT_EQ(ReadKeyCode(m), 0x08);
+  EXPECT_FALSE(KeyHeld(m, 1, 0x40));
+
+  // A tap of DEL whose release arrives before its code is read is up when the code is read: the
+  // front end has to hold the release back.
+  Post(m, {Hold(0x39, true), Special(0x39), Hold(0x39, false)});
+  EXPECT_EQ(ReadKeyCode(m), 0);
+  EXPECT_EQ(ReadKeyCode(m), 0x39);
+  EXPECT_FALSE(KeyHeld(m, 7, 0x02));
+
+  Post(m, {Hold(0x39, true), Special(0x39)});
+  EXPECT_EQ(ReadKeyCode(m), 0);
+  EXPECT_EQ(ReadKeyCode(m), 0x39);
+  EXPECT_TRUE(KeyHeld(m, 7, 0x02));
+  PostEvent(m, Hold(0x39, false));
+  EXPECT_FALSE(KeyHeld(m, 7, 0x02));
 }
 
 TEST(Mouse, DriverConventionsAndPointerState) {

@@ -115,7 +115,9 @@ sleep 0.3
 xdotool click 3
 sleep 0.5
 xdotool type --delay 30 12345
-xdotool key --delay 150 Return Return Left Left Left Left Left Delete Return
+xdotool key --delay 150 Return Return Left Left Left Left Left
+xdotool key --delay 0 Delete  # released before the field can read it
+xdotool key --delay 150 Return
 sleep 0.3
 xdotool key --delay 150 Return Left Left
 sleep 0.3

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "calculator/line_input.h"
 #include "console/keys.h"
 #include "frontends/window/host_keys.h"
+#include "support/front_end.h"
 
 namespace pelmix {
 namespace {
@@ -84,6 +86,88 @@ TEST(WindowKeys, AKeysCodeIsUnreadWhilePostedOrInTheTypeAheadBuffer) {
   EXPECT_FALSE(KeyCodeUnread(m, kKeyDel));  // read: its release may go through
   EXPECT_EQ(ReadKeyCode(m), kKeyDel);
   EXPECT_TRUE(KeyHeld(m, KeyGroup(kKeyDel), KeyMask(kKeyDel)));
+}
+
+// One host key event: a key going down (or the keyboard repeating it), up, or typed text.
+struct HostKey {
+  enum class What { kDown, kRepeat, kUp, kText } what;
+  SDL_Keycode key = SDLK_UNKNOWN;
+  const char* text = "";
+};
+using HostBatch = std::vector<HostKey>;
+
+HostBatch Tap(SDL_Keycode key) { return {{HostKey::What::kDown, key}, {HostKey::What::kUp, key}}; }
+HostBatch Typed(SDL_Keycode key, const char* text) {
+  return {
+      {HostKey::What::kDown, key}, {HostKey::What::kText, key, text}, {HostKey::What::kUp, key}};
+}
+
+// The window's keyboard without the window: each time the system waits, the releases due go
+// through, or else the next batch of host key events arrives, as the window posts them.
+class HostKeyboard final : public FrontEnd {
+ public:
+  explicit HostKeyboard(std::vector<HostBatch> batches) : batches_(std::move(batches)) {}
+  void Present(Machine&) override {}
+  void WaitForInput(Machine& m) override {
+    if (releases_.PostDue(m)) return;
+    if (next_ == batches_.size()) throw testing::InputExhausted();
+    for (const HostKey& k : batches_[next_++]) {
+      std::vector<InputEvent> events;
+      switch (k.what) {
+        case HostKey::What::kDown:
+        case HostKey::What::kRepeat:
+          releases_.Press(HeldKeyCode(k.key));
+          KeyDownEvents(k.key, KMOD_NONE, k.what == HostKey::What::kRepeat, events);
+          break;
+        case HostKey::What::kUp:
+          releases_.Release(m, HeldKeyCode(k.key));
+          break;
+        case HostKey::What::kText:
+          TypedTextEvents(k.text, events);
+          break;
+      }
+      testing::Post(m, events);
+    }
+  }
+
+ private:
+  std::vector<HostBatch> batches_;
+  std::size_t next_ = 0;
+  PendingReleases releases_;
+};
+
+TEST(WindowKeys, BsAndDelInTheLineInputActOncePerTapAndRepeatWhileHeld) {
+  const HostBatch left = Tap(SDLK_LEFT), enter = Tap(SDLK_RETURN);
+  const HostBatch delDown = {{HostKey::What::kDown, SDLK_DELETE}};
+  const HostBatch delRepeat = {{HostKey::What::kRepeat, SDLK_DELETE}};
+  const HostBatch delUp = {{HostKey::What::kUp, SDLK_DELETE}};
+  struct Case {
+    const char* what;
+    std::vector<HostBatch> keys;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a tap of DEL, its release with its press",
+       {left, left, left, Tap(SDLK_DELETE), enter},
+       "1245"},
+      {"a tap of BS", {left, Tap(SDLK_BACKSPACE), enter}, "1235"},
+      {"DEL held, repeating twice",
+       {left, left, left, left, delDown, delRepeat, delRepeat, delUp, enter},
+       "15"},
+      {"a digit typed while DEL is held",
+       {left, left, left, delDown, Typed(SDLK_7, "7"), delUp, Typed(SDLK_8, "8"), enter},
+       "1285"},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    ConsoleStartup(m);
+    m.keyboard.heldKeysSensed = true;
+    HostKeyboard keyboard(c.keys);
+    m.frontEnd = &keyboard;
+    LongText result;
+    LineInput(m, result, "12345");
+    EXPECT_EQ(result.str(), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+
 #include "console/keys.h"
 
 namespace pelmix {
@@ -141,6 +143,36 @@ bool KeyCodeUnread(const Machine& m, int keyCode) {
     if (b.holds == keyCode) return true;
   }
   return false;
+}
+
+void PendingReleases::Press(int keyCode) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), keyCode), waiting_.end());
+}
+
+bool PendingReleases::Release(Machine& m, int keyCode) {
+  if (keyCode == kKeyCodeUnknown) return false;
+  if (KeyCodeUnread(m, keyCode)) {
+    if (std::find(waiting_.begin(), waiting_.end(), keyCode) == waiting_.end()) {
+      waiting_.push_back(keyCode);
+    }
+    return false;
+  }
+  PostEvent(m, Event(InputEvent::Kind::kKeyUp, keyCode));
+  return true;
+}
+
+bool PendingReleases::PostDue(Machine& m) {
+  bool posted = false;
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (KeyCodeUnread(m, *it)) {
+      ++it;
+      continue;
+    }
+    PostEvent(m, Event(InputEvent::Kind::kKeyUp, *it));
+    posted = true;
+    it = waiting_.erase(it);
+  }
+  return posted;
 }
 
 }  // namespace pelmix

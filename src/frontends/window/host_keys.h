@@ -28,8 +28,24 @@ int HeldKeyCode(SDL_Keycode key);
 void TypedTextEvents(std::string_view utf8, std::vector<InputEvent>& out);
 
 // Whether a code sent by the key keyCode is still waiting, posted or in the type-ahead buffer,
-// for the system to read. Its release waits until it has been read, so that the system still
-// finds the key held when it reads the code (a quick tap of BS or DEL acts once).
+// for the system to read.
 bool KeyCodeUnread(const Machine& m, int keyCode);
+
+// The releases of keys whose codes the system has not read yet. A release waits until then, so
+// that the system still finds the key held when it reads the key's code: a quick tap of BS or
+// DEL acts once.
+class PendingReleases {
+ public:
+  // The key went down: a release of it still waiting is void.
+  void Press(int keyCode);
+  // The key went up: posts its release now, or keeps it until its codes have been read. True
+  // when posted.
+  bool Release(Machine& m, int keyCode);
+  // Posts the kept releases whose codes have been read; true when any was posted.
+  bool PostDue(Machine& m);
+
+ private:
+  std::vector<int> waiting_;
+};
 
 }  // namespace pelmix

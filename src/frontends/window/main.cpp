@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   g_frontEnd = &frontEnd;
   SetExitHook(&CloseWindow);
   machine.frontEnd = &frontEnd;
+  machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
   const int code = RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
   machine.frontEnd = nullptr;
   frontEnd.Stop();

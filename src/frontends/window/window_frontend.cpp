@@ -113,27 +113,6 @@ void WindowFrontEnd::Draw(Machine& machine, bool force) {
 
 void WindowFrontEnd::Present(Machine& machine) { Draw(machine, false); }
 
-bool WindowFrontEnd::Post(Machine& machine, const InputEvent& event) {
-  PostEvent(machine, event);
-  return true;
-}
-
-bool WindowFrontEnd::PostDueReleases(Machine& machine) {
-  bool posted = false;
-  for (auto it = releases_.begin(); it != releases_.end();) {
-    if (KeyCodeUnread(machine, *it)) {
-      ++it;
-      continue;
-    }
-    InputEvent up;
-    up.kind = InputEvent::Kind::kKeyUp;
-    up.keyCode = *it;
-    posted = Post(machine, up);
-    it = releases_.erase(it);
-  }
-  return posted;
-}
-
 bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
   bool posted = false;
   events_.clear();
@@ -168,8 +147,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: {
-      const int held = HeldKeyCode(e.key.keysym.sym);
-      releases_.erase(std::remove(releases_.begin(), releases_.end(), held), releases_.end());
+      releases_.Press(HeldKeyCode(e.key.keysym.sym));
       if (KeyDownEvents(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, events_) ==
           WindowRequest::kToggleFullScreen) {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -178,21 +156,9 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       }
       break;
     }
-    case SDL_KEYUP: {
-      const int held = HeldKeyCode(e.key.keysym.sym);
-      if (held == kKeyCodeUnknown) break;
-      if (KeyCodeUnread(machine, held)) {
-        if (std::find(releases_.begin(), releases_.end(), held) == releases_.end()) {
-          releases_.push_back(held);
-        }
-        break;
-      }
-      InputEvent up;
-      up.kind = InputEvent::Kind::kKeyUp;
-      up.keyCode = held;
-      events_.push_back(up);
+    case SDL_KEYUP:
+      posted = releases_.Release(machine, HeldKeyCode(e.key.keysym.sym));
       break;
-    }
     case SDL_TEXTINPUT:
       TypedTextEvents(e.text.text, events_);
       break;
@@ -205,14 +171,14 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
     default:
       break;
   }
-  // Posted one by one, so that a release in the same batch finds its key's code waiting.
-  for (const InputEvent& event : events_) posted = Post(machine, event);
-  return posted;
+  // Posted at once, so that a release later in the same batch finds its key's code waiting.
+  for (const InputEvent& event : events_) PostEvent(machine, event);
+  return posted || !events_.empty();
 }
 
 void WindowFrontEnd::WaitForInput(Machine& machine) {
   for (;;) {
-    if (PostDueReleases(machine)) return;
+    if (releases_.PostDue(machine)) return;
     int timeout = -1;
     if (PictureBlinks(SourceOf(machine))) {
       const Uint32 now = SDL_GetTicks();

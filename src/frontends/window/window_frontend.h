@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "frontends/picture/picture.h"
+#include "frontends/window/host_keys.h"
 
 namespace pelmix {
 
@@ -38,8 +39,6 @@ class WindowFrontEnd final : public FrontEnd {
   void Draw(Machine& machine, bool force);
   // Posts the events of one host event; true when any was posted.
   bool Take(Machine& machine, const SDL_Event& event);
-  bool PostDueReleases(Machine& machine);
-  bool Post(Machine& machine, const InputEvent& event);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -48,7 +47,7 @@ class WindowFrontEnd final : public FrontEnd {
   bool drawn_ = false;
   bool blinkOn_ = true;
   Uint32 blinkDue_ = 0;
-  std::vector<int> releases_;  // keys gone up whose codes the system has not read yet
+  PendingReleases releases_;
   std::vector<InputEvent> events_;
 };
 
