@@ -239,6 +239,12 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
         --state.dataLine;
       }
     }
+    // The same where the ":END" was the note's last line read, past the lines it shows: the
+    // rewrite's ":DT" is then that dropped line, and the ":END" after it ends no rows.
+    if (read == kCommentReadLimit && BeginsWith(line.view(), ":DT") && state.sheet.rowCount == 0 &&
+        state.dataLine == closingLine + 1) {
+      state.dataLine = closingLine;
+    }
     PlaceRows(state, n);
   }
   state.comments.count = static_cast<std::int16_t>(n);

@@ -338,11 +338,13 @@ TEST_F(SectionFileTest, WideValuesSurviveTheRoundTrip) {
 // Closing a sheet again with nothing typed writes the file the first close left, byte for
 // byte; the data section the rewrite added is never shown as a note line.
 TEST_F(SectionFileTest, ClosingAgainLeavesTheFileAsTheFirstCloseLeftIt) {
+  // A full note whose ":END" is the line read past its last shown line: the ":DT" put before
+  // it becomes that line.
+  std::vector<std::string> fullNote = {":CALC"};
+  for (int i = 1; i <= kMaxCommentLines; ++i) fullNote.push_back("line" + std::to_string(i));
+  fullNote.push_back(":END");
   const std::vector<std::vector<std::string>> files = {
-      {":CALC", "A", ":END"},
-      {":CALC"},
-      {":CALC", "A", ":DT", "5", ":END"},
-      kCalcFile,
+      {":CALC", "A", ":END"}, {":CALC"}, {":CALC", "A", ":DT", "5", ":END"}, fullNote, kCalcFile,
   };
   for (const auto& file : files) {
     ASSERT_TRUE(Read(file));

@@ -7,10 +7,12 @@
 // rewritten file again.
 // Checks: counts in range; note lines fitted to the width; rows placed inside the note; a good
 // write-back leaves no temporary file and a file that ends with ":END"; a failed one keeps the
-// old content; the rewritten file reads again with the same rows.
+// old content; the rewritten file reads again with the same rows and, written back again,
+// stays the same.
 #include <dirent.h>
 #include <errno.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -141,6 +143,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(readAgain, "the rewritten file keeps its header");
     Check(again.sheet.rowCount == rows && again.sheet.inputCount == inputs,
           "the rewritten file has the same rows");
+    // Where the recalculation leaves the input values as they were read, writing them back
+    // gives the same bytes again. (It need not: an input row may be computed from other rows,
+    // and names are replaced in the text, also inside the values put in for other names.)
+    std::array<ValueText, kMaxSheetRows + 1> readValues{};
+    for (int j = 1; j <= inputs; ++j)
+      readValues[static_cast<std::size_t>(j)] = again.sheet.Row(j).valueText;
+    Recalculate(again.sheet);
+    bool same = true;
+    for (int j = 1; j <= inputs; ++j)
+      same = same && again.sheet.Row(j).valueText == readValues[static_cast<std::size_t>(j)];
+    if (same) {
+      Check(Completes([&] { WriteBackValues(again, kBatchDosPath); }), "the second write-back");
+      Check(Get(kBatchHostPath) == batch, "an unchanged sheet is written back unchanged");
+    }
   }
   return 0;
 }
