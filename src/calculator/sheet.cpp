@@ -1,4 +1,6 @@
 // The value sheet: recalculation, the calculator's keys and the moves between input rows.
+#include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "calculator/calculator.h"
@@ -68,6 +70,7 @@ void RecalculateAndShow(SectionContext& c) {
 // then finds nothing), never the other way round.
 class NameFilter {
  public:
+  NameFilter() = default;
   explicit NameFilter(std::string_view text) { AddBytes(text); }
 
   // After replacements by r the text holds only bytes and pairs it held before, those of r,
@@ -125,11 +128,14 @@ struct NamedRows {
   std::array<std::uint8_t, kMaxSheetRows> rows;
 };
 
-// Evaluates row i; notes in named (when given) the rows whose names it replaced.
-void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
+// Evaluates row i; notes in named (when given) the rows whose names it replaced. expressionFilter,
+// when given, is the filter of the row's expression, made once for the evaluations of a
+// recalculation.
+void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named,
+                       const NameFilter* expressionFilter) {
   SheetRow& row = sheet.Row(i);
-  LongText e = row.expression;
-  NameFilter filter(e.view());
+  LongText e = row.expression.view();
+  NameFilter filter = expressionFilter != nullptr ? *expressionFilter : NameFilter(e.view());
   if (named != nullptr) named->count = 0;
   for (int j = 1; j <= sheet.rowCount; ++j) {
     const SheetRow& r = sheet.Row(j);
@@ -152,12 +158,17 @@ void EvaluateRowNoting(ValueSheet& sheet, int i, NamedRows* named) {
   const EvalResult r = EvaluateExpression(e.view());
   row.valueText = FormatNumber(r.value, r.error, row.format.view());
   row.hasError = r.error;
-  last = {true, e, row.format, row.valueText, row.hasError};
+  // Field by field: a text copies only the bytes it holds.
+  last.valid = true;
+  last.text = e.view();
+  last.format = row.format.view();
+  last.valueText = row.valueText.view();
+  last.hasError = row.hasError;
 }
 
 }  // namespace
 
-void EvaluateRow(ValueSheet& sheet, int i) { EvaluateRowNoting(sheet, i, nullptr); }
+void EvaluateRow(ValueSheet& sheet, int i) { EvaluateRowNoting(sheet, i, nullptr, nullptr); }
 
 namespace {
 
@@ -189,7 +200,11 @@ class Passes {
     if (Settled(k)) return;
     read_[k] = changes_;
     const ValueText before = row.valueText;
-    EvaluateRowNoting(sheet_, i, &named_[k]);
+    if (!filtered_[k]) {
+      filters_[k] = NameFilter(row.expression.view());
+      filtered_[k] = true;
+    }
+    EvaluateRowNoting(sheet_, i, &named_[k], &filters_[k]);
     if (row.valueText != before) changed_[k] = ++changes_;
   }
 
@@ -209,6 +224,9 @@ class Passes {
   std::array<int, kMaxSheetRows + 1> read_;
   std::array<int, kMaxSheetRows + 1> changed_;
   std::array<NamedRows, kMaxSheetRows + 1> named_;
+  // Each row's expression filter, made at its first evaluation: expressions do not change.
+  std::array<NameFilter, kMaxSheetRows + 1> filters_;
+  std::bitset<kMaxSheetRows + 1> filtered_;
 };
 
 }  // namespace

@@ -173,7 +173,7 @@ class NumberReader {
     pointAt_ = -1;
     exponent_ = exponentDigits_ = 0;
     length_ = 0;
-    rare_ = hasExponent_ = negativeExponent_ = false;
+    long_ = misplaced_ = hasExponent_ = negativeExponent_ = false;
   }
 
   // Reads the digits and points of text from i; returns where they end.
@@ -186,7 +186,7 @@ class NumberReader {
           if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<int>(digit);
           ++exponentDigits_;
         } else if (text[i] == '.') {
-          rare_ = true;  // a point after the exponent
+          misplaced_ = true;  // a point after the exponent
         } else {
           break;
         }
@@ -196,11 +196,11 @@ class NumberReader {
         const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
         if (digit < 10) {
           // Up to 19 significant digits fit; a number with more is read from its text.
-          if (mantissa_ >= kEighteenDigits) rare_ = true;
+          if (mantissa_ >= kEighteenDigits) long_ = true;
           mantissa_ = mantissa_ * 10 + digit;
           ++digits_;
         } else if (text[i] == '.') {
-          if (pointAt_ >= 0) rare_ = true;  // a second point
+          if (pointAt_ >= 0) misplaced_ = true;  // a second point
           pointAt_ = digits_;
         } else {
           break;
@@ -214,7 +214,7 @@ class NumberReader {
   // An "E" (exponent sign "+") or "D" (sign "-"): two bytes of the number's text.
   void Exponent(bool negative) {
     length_ += 2;
-    if (hasExponent_) rare_ = true;  // a second exponent
+    if (hasExponent_) misplaced_ = true;  // a second exponent
     hasExponent_ = true;
     negativeExponent_ = negative;
   }
@@ -222,27 +222,61 @@ class NumberReader {
   // The value of the number whose bytes in text end at to: what ParseReal gives its token's
   // text, which the rare forms take it from.
   Real Value(std::string_view text, std::size_t to) const {
-    if (rare_ || length_ > TokenText::kCapacity || digits_ == 0 ||
-        (hasExponent_ && (exponentDigits_ == 0 || exponent_ > kExactPowersOfTen))) {
-      return ParseReal(NumberText(text, from_, to));
+    if (misplaced_ || digits_ == 0 || (hasExponent_ && exponentDigits_ == 0)) return Read(text, to);
+    std::uint64_t mantissa = mantissa_;
+    int digits = digits_, pointAt = pointAt_;
+    if (length_ > TokenText::kCapacity) {
+      // A long number keeps its exponent and the first bytes of its mantissa (NumberText).
+      const std::size_t exponentBytes = 2 + static_cast<std::size_t>(exponentDigits_);
+      if (!hasExponent_ || exponentBytes >= TokenText::kCapacity) return Read(text, to);
+      KeptMantissa(text, TokenText::kCapacity - exponentBytes, mantissa, digits, pointAt);
+      if (digits == 0) return Read(text, to);
+    } else if (long_) {
+      return Read(text, to);
     }
-    if (mantissa_ == 0) return 0;
-    // The digits scaled in one rounding step, where the power of ten is exact.
+    if (hasExponent_ && exponent_ > 4998) return 0;  // out of range
+    if (mantissa == 0) return 0;
+    // The digits scaled in one rounding step: where the power of ten is exact, by it.
     const int scale =
-        (pointAt_ >= 0 ? pointAt_ - digits_ : 0) + (negativeExponent_ ? -exponent_ : exponent_);
-    if (scale < -kExactPowersOfTen || scale > kExactPowersOfTen) {
-      return ParseReal(NumberText(text, from_, to));
+        (pointAt >= 0 ? pointAt - digits : 0) + (negativeExponent_ ? -exponent_ : exponent_);
+    if (scale >= -kExactPowersOfTen && scale <= kExactPowersOfTen) {
+      // Below 2^63 the conversion is one load of a signed whole number.
+      const Real m = mantissa < kSignedLimit
+                         ? static_cast<Real>(static_cast<std::int64_t>(mantissa))
+                         : static_cast<Real>(mantissa);
+      return scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
     }
-    // Below 2^63 the conversion is one load of a signed whole number.
-    const Real m = mantissa_ < kSignedLimit
-                       ? static_cast<Real>(static_cast<std::int64_t>(mantissa_))
-                       : static_cast<Real>(mantissa_);
-    return scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
+    Real x;
+    if (ScaledDecimal(mantissa, scale, x)) return x;
+    return Read(text, to);
   }
 
  private:
   static constexpr std::uint64_t kEighteenDigits = 1000000000000000000ULL;  // 10^18
   static constexpr std::uint64_t kSignedLimit = 1ULL << 63;
+
+  Real Read(std::string_view text, std::size_t to) const {
+    return ParseReal(NumberText(text, from_, to));
+  }
+
+  // The mantissa of the first `bytes` digits and points of the number.
+  void KeptMantissa(std::string_view text, std::size_t bytes, std::uint64_t& mantissa, int& digits,
+                    int& pointAt) const {
+    mantissa = 0;
+    digits = 0;
+    pointAt = -1;
+    for (std::size_t i = from_; bytes > 0; ++i) {
+      const char c = text[i];
+      if (IsDigit(c)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        ++digits;
+        --bytes;
+      } else if (c == '.') {
+        pointAt = digits;
+        --bytes;
+      }
+    }
+  }
 
   std::size_t from_ = 0;
   std::uint64_t mantissa_ = 0;
@@ -250,7 +284,8 @@ class NumberReader {
   int pointAt_ = -1;  // the digits before the point, -1 without one
   int exponent_ = 0, exponentDigits_ = 0;
   std::size_t length_ = 0;
-  bool rare_ = false;  // more than 19 significant digits, two points, or bytes after the exponent
+  bool long_ = false;       // more than 19 significant digits
+  bool misplaced_ = false;  // two points, a point after the exponent, or two exponents
   bool hasExponent_ = false, negativeExponent_ = false;
 };
 

@@ -14,8 +14,6 @@ namespace pelmix {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
 constexpr int kSignificant = 18;
 constexpr int kScientificDigits = 15;
 constexpr int kMaxMantissaDecimals = 14;
@@ -69,6 +67,30 @@ int WriteWide(Wide v, char* out) {
   return n;
 }
 
+// The digits of n (a * 10^scale, cut; at least 19 digits, below 2^127), sticky when the cut
+// dropped anything, rounded to 18 to the nearest, ties to even, as the C library rounds.
+void RoundedDigits(Wide n, int scale, bool sticky, Digits& g) {
+  char all[40];
+  const int length = WriteWide(n, all);
+  std::copy_n(all, kSignificant, g.d);
+  g.count = kSignificant;
+  g.e = length - 1 - scale;
+  bool rest = sticky;
+  for (int i = kSignificant + 1; i < length && !rest; ++i) rest = all[i] != '0';
+  const char next = all[kSignificant];
+  const bool up = next > '5' || (next == '5' && (rest || ((g.d[kSignificant - 1] - '0') & 1) != 0));
+  if (up) {
+    int i = kSignificant - 1;
+    while (i >= 0 && g.d[i] == '9') g.d[i--] = '0';
+    if (i >= 0) {
+      ++g.d[i];
+    } else {
+      g.d[0] = '1';
+      ++g.e;
+    }
+  }
+}
+
 // Exact digits from 128-bit integer arithmetic for |x| from 1e-9 to 2^127; false outside.
 bool ExactDigitsFast(Real a, Digits& g) {
   int binaryExponent;
@@ -94,26 +116,20 @@ bool ExactDigitsFast(Real a, Digits& g) {
     scale = 27;
     if (n < static_cast<Wide>(kTen19) / 10) return false;  // fewer than 19 digits
   }
-  char all[40];
-  const int length = WriteWide(n, all);
-  std::copy_n(all, kSignificant, g.d);
-  g.count = kSignificant;
-  g.e = length - 1 - scale;
-  // Nearest, ties to even, as the C library rounds.
-  bool rest = sticky;
-  for (int i = kSignificant + 1; i < length && !rest; ++i) rest = all[i] != '0';
-  const char next = all[kSignificant];
-  const bool up = next > '5' || (next == '5' && (rest || ((g.d[kSignificant - 1] - '0') & 1) != 0));
-  if (up) {
-    int i = kSignificant - 1;
-    while (i >= 0 && g.d[i] == '9') g.d[i--] = '0';
-    if (i >= 0) {
-      ++g.d[i];
-    } else {
-      g.d[0] = '1';
-      ++g.e;
-    }
-  }
+  RoundedDigits(n, scale, sticky, g);
+  return true;
+}
+
+// Beyond that range: 20 or so digits of a * 10^-k, from 128 bits of the power of ten.
+bool WideDigits(Real a, Digits& g) {
+  int binaryExponent;
+  std::frexp(a, &binaryExponent);
+  // 10^e10 <= a < 10^(e10 + 1), or one less: log10(2) = 0.30103.
+  const int e10 = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120L));
+  const int k = e10 - 20;
+  Wide n;
+  if (!ScaledBinary(a, k, n) || n < static_cast<Wide>(kTen19)) return false;
+  RoundedDigits(n, -k, true, g);
   return true;
 }
 
@@ -121,8 +137,8 @@ Digits SignificantDigits(Real x) {
   Digits g;
   if (x == 0) return g;
   const Real a = std::fabs(x);
-  if (ExactDigitsFast(a, g)) return g;
-  // Outside the fast range: the library's exact conversion, which no locale affects.
+  if (ExactDigitsFast(a, g) || WideDigits(a, g)) return g;
+  // Where those cannot decide: the library's exact conversion, which no locale affects.
   char buffer[64];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, a,
                                      std::chars_format::scientific, kSignificant - 1);

@@ -1,6 +1,7 @@
 // The inner steps of the evaluator and of number formatting, exposed for tests and benchmarks.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -27,6 +28,16 @@ Real RadToDeg(Real r);
 // 0-based position of the first occurrence of pattern in text at or after from; npos when there
 // is none or the pattern is empty.
 std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from);
+
+__extension__ typedef unsigned __int128 Wide;
+
+// m * 10^t rounded to the nearest real (ties to even) for a whole m > 0; false where 128 bits of
+// 10^t cannot decide it (next to a halfway point: hardly ever) or it is not a normal real.
+bool ScaledDecimal(std::uint64_t m, int t, Real& x);
+
+// The whole part of a * 10^-k for a > 0, when it lies between 1 and 2^126 and a * 10^-k is
+// certainly not whole; false where 128 bits of 10^-k cannot tell (hardly ever) or outside.
+bool ScaledBinary(Real a, int k, Wide& n);
 
 // The powers of ten from 10^0 to 10^27, the largest that the 64-bit mantissa holds exactly.
 inline constexpr int kExactPowersOfTen = 27;

@@ -179,6 +179,9 @@ Real ReadTiny(std::string_view number, long exponent) {
 
 }  // namespace
 
+// The scales that the reals reach, with room for 19 digits.
+constexpr long kMaxWideScale = 4970;
+
 Real ParseReal(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -246,6 +249,9 @@ Real ParseReal(std::string_view text) {
     // Both factors are exact, so one multiplication or division rounds once: the nearest real.
     const Real m = static_cast<Real>(mantissa);
     value = total >= 0 ? m * kPowersOfTen[total] : m / kPowersOfTen[-total];
+  } else if (!inexact && total >= -kMaxWideScale && total <= kMaxWideScale &&
+             ScaledDecimal(mantissa, static_cast<int>(total), value)) {
+    // The nearest real from 128 bits of the power of ten.
   } else {
     auto [end, ec] = std::from_chars(text.data() + numberFrom, text.data() + n, value,
                                      std::chars_format::general);
