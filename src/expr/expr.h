@@ -50,7 +50,7 @@ EvalResult EvaluateExpression(std::string_view text);
 // Texts of the formatter hold at most 50 bytes.
 using NumberText = Text<50>;
 
-// x written under formatSpec; the error marker when error is set or x is not finite. A spec
+// x written under formatSpec; the error marker when error is set or x is not finite. A format
 // that is not understood gives the default form.
 NumberText FormatNumber(Real x, bool error, std::string_view formatSpec);
 

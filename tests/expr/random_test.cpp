@@ -203,8 +203,8 @@ std::string Bits(long double x) {
   return text;
 }
 
-// Each expression's error, value bits and text under several format specs (one for a failed
-// evaluation, which shows the error marker under every spec), recorded once.
+// Each expression's error, value bits and text under several formats (one for a failed
+// evaluation, which shows the error marker under every format), recorded once.
 TEST(RandomInput, ExpressionsGiveTheRecordedResults) {
   const char* formatSpecs[] = {"",  "F",  "F10.2",  "f8.3", "F12,2",    "F.2",   "F5",
                                "E", "E3", "e",      "e14",  "E05+",     "F5.0-", "F+10.2",
