@@ -1,5 +1,6 @@
-// The terminal front end's output: bytes per frame for a typical change, and the cost of a full
-// line from the console operation to the terminal's bytes.
+// The terminal front end's output: bytes per frame for a typical change, the demo menu's first
+// frame against the fewest bytes that draw it, and the cost of a full line from the console
+// operation to the terminal's bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

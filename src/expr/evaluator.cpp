@@ -222,38 +222,56 @@ class NumberReader {
   // The value of the number whose bytes in text end at to: what ParseReal gives its token's
   // text, which the rare forms take it from.
   Real Value(std::string_view text, std::size_t to) const {
-    if (misplaced_ || digits_ == 0 || (hasExponent_ && exponentDigits_ == 0)) return Read(text, to);
-    std::uint64_t mantissa = mantissa_;
-    int digits = digits_, pointAt = pointAt_;
-    if (length_ > TokenText::kCapacity) {
-      // A long number keeps its exponent and the first bytes of its mantissa (NumberText).
-      const std::size_t exponentBytes = 2 + static_cast<std::size_t>(exponentDigits_);
-      if (!hasExponent_ || exponentBytes >= TokenText::kCapacity) return Read(text, to);
-      KeptMantissa(text, TokenText::kCapacity - exponentBytes, mantissa, digits, pointAt);
-      if (digits == 0) return Read(text, to);
-    } else if (long_) {
-      return Read(text, to);
+    if (!hasExponent_ && !long_ && !misplaced_ && digits_ > 0 && length_ <= TokenText::kCapacity) {
+      // Digits with at most one point: scaled in one rounding step, by an exact power of ten
+      // (20 bytes leave at most 20 digits after the point).
+      if (mantissa_ == 0) return 0;
+      const Real m = WholeToReal(mantissa_);
+      return pointAt_ < 0 ? m : m / kPowersOfTen[digits_ - pointAt_];
     }
-    if (hasExponent_ && exponent_ > 4998) return 0;  // out of range
-    if (mantissa == 0) return 0;
-    // The digits scaled in one rounding step: where the power of ten is exact, by it.
-    const int scale =
-        (pointAt >= 0 ? pointAt - digits : 0) + (negativeExponent_ ? -exponent_ : exponent_);
-    if (scale >= -kExactPowersOfTen && scale <= kExactPowersOfTen) {
-      // Below 2^63 the conversion is one load of a signed whole number.
-      const Real m = mantissa < kSignedLimit
-                         ? static_cast<Real>(static_cast<std::int64_t>(mantissa))
-                         : static_cast<Real>(mantissa);
-      return scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
-    }
-    Real x;
-    if (ScaledDecimal(mantissa, scale, x)) return x;
-    return Read(text, to);
+    return RareValue(*this, text, to);
   }
 
  private:
   static constexpr std::uint64_t kEighteenDigits = 1000000000000000000ULL;  // 10^18
   static constexpr std::uint64_t kSignedLimit = 1ULL << 63;
+
+  // Below 2^63 the conversion is one load of a signed whole number.
+  static Real WholeToReal(std::uint64_t m) {
+    return m < kSignedLimit ? static_cast<Real>(static_cast<std::int64_t>(m))
+                            : static_cast<Real>(m);
+  }
+
+  // The other forms: an exponent, a long number, or one that the number reader refuses. Given
+  // a copy, so that the reading itself can stay in registers.
+  static Real RareValue(NumberReader n, std::string_view text, std::size_t to) {
+    if (n.misplaced_ || n.digits_ == 0 || (n.hasExponent_ && n.exponentDigits_ == 0)) {
+      return n.Read(text, to);
+    }
+    std::uint64_t mantissa = n.mantissa_;
+    int digits = n.digits_, pointAt = n.pointAt_;
+    if (n.length_ > TokenText::kCapacity) {
+      // A long number keeps its exponent and the first bytes of its mantissa (NumberText).
+      const std::size_t exponentBytes = 2 + static_cast<std::size_t>(n.exponentDigits_);
+      if (!n.hasExponent_ || exponentBytes >= TokenText::kCapacity) return n.Read(text, to);
+      n.KeptMantissa(text, TokenText::kCapacity - exponentBytes, mantissa, digits, pointAt);
+      if (digits == 0) return n.Read(text, to);
+    } else if (n.long_) {
+      return n.Read(text, to);
+    }
+    if (n.hasExponent_ && n.exponent_ > 4998) return 0;  // out of range
+    if (mantissa == 0) return 0;
+    // The digits scaled in one rounding step: where the power of ten is exact, by it.
+    const int scale =
+        (pointAt >= 0 ? pointAt - digits : 0) + (n.negativeExponent_ ? -n.exponent_ : n.exponent_);
+    if (scale >= -kExactPowersOfTen && scale <= kExactPowersOfTen) {
+      const Real m = WholeToReal(mantissa);
+      return scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
+    }
+    Real x;
+    if (ScaledDecimal(mantissa, scale, x)) return x;
+    return n.Read(text, to);
+  }
 
   Real Read(std::string_view text, std::size_t to) const {
     return ParseReal(NumberText(text, from_, to));
