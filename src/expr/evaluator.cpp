@@ -243,8 +243,9 @@ class NumberReader {
   }
 
   // The other forms: an exponent, a long number, or one that the number reader refuses. Given
-  // a copy, so that the reading itself can stay in registers.
-  static Real RareValue(NumberReader n, std::string_view text, std::size_t to) {
+  // a copy, so that the reading itself can stay in registers, and kept out of line, so that
+  // Value stays small enough to be inlined in the reading loops.
+  [[gnu::noinline]] static Real RareValue(NumberReader n, std::string_view text, std::size_t to) {
     if (n.misplaced_ || n.digits_ == 0 || (n.hasExponent_ && n.exponentDigits_ == 0)) {
       return n.Read(text, to);
     }
