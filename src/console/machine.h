@@ -21,7 +21,7 @@ inline constexpr int kPlaneBytes = kPlaneBytesPerLine * kGraphicsHeight;
 // What one cell of the text screen shows.
 enum class CellKind : std::uint8_t {
   kSingle,      // a one-byte code in `lead` (ASCII, half-width katakana, a one-byte graphic code)
-  kNarrowPair,  // a double-byte code drawn in one cell (0x8540-0x869E): `lead`, `trail`
+  kNarrowPair,  // a double-byte code drawn in one cell (SjisOneCell): `lead`, `trail`
   kLeftHalf,    // left cell of a two-cell character `lead`, `trail`
   kRightHalf,   // right cell of the same character
 };

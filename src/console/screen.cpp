@@ -10,12 +10,6 @@ namespace {
 
 using console_internal::CheckStop;
 
-// Double-byte codes that the console draws in one cell.
-bool IsNarrowPair(std::uint8_t lead, std::uint8_t trail) {
-  unsigned code = (unsigned{lead} << 8) | trail;
-  return code >= 0x8540 && code <= 0x869E;
-}
-
 int WindowWidth(const TextScreen& s) { return s.windowRight - s.windowLeft + 1; }
 int WindowHeight(const TextScreen& s) { return s.windowBottom - s.windowTop + 1; }
 
@@ -122,7 +116,7 @@ void WriteBytes(TextScreen& s, std::string_view text) {
       continue;
     }
     std::uint8_t trail = bytes[++i];
-    if (IsNarrowPair(b, trail)) {
+    if (SjisOneCell(b, trail)) {
       PutAtCursor(s, CellKind::kNarrowPair, b, trail);
       Advance(s, 1);
       continue;

@@ -25,10 +25,8 @@ std::int16_t DisplayWidth(std::string_view text) {
       continue;
     }
     // A lead byte at the end pairs with nothing, which compares as 0 and so counts two.
-    unsigned code = b << 8;
-    if (i + 1 < text.size()) code |= ByteAt(text, i + 1);
-    bool narrow = (code >= 0x8540 && code <= 0x85FC) || (code >= 0x8640 && code <= 0x869E);
-    cells += narrow ? 1 : 2;
+    const std::uint8_t trail = i + 1 < text.size() ? ByteAt(text, i + 1) : 0;
+    cells += SjisOneCell(b, trail) ? 1 : 2;
     i += 2;
   }
   return static_cast<std::int16_t>(cells);

@@ -15,9 +15,15 @@ constexpr bool SjisLeadByte(std::uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// Screen cells the text takes: one per single byte and per one-cell double-byte code
-// (0x8540-0x85FC, 0x8640-0x869E), two per other double-byte character; a lead byte at the end
-// of a text of two or more bytes counts two.
+// The double-byte codes that take one screen cell: 0x8540-0x85FC and 0x8640-0x869E, among them
+// the frame codes. Every other double-byte character takes two.
+constexpr bool SjisOneCell(std::uint8_t lead, std::uint8_t trail) {
+  const unsigned code = (unsigned{lead} << 8) | trail;
+  return (code >= 0x8540 && code <= 0x85FC) || (code >= 0x8640 && code <= 0x869E);
+}
+
+// Screen cells the text takes: one per single byte and per one-cell double-byte code, two per
+// other double-byte character; a lead byte at the end of a text of two or more bytes counts two.
 std::int16_t DisplayWidth(std::string_view text);
 
 // Without trailing blanks (looks at bytes only: a final 0x81 0x40 always goes).

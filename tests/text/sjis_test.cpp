@@ -27,8 +27,9 @@ TEST(DisplayWidth, CountsCells) {
       {Bytes({0x61, 0x82}), 3},  // a final lead byte counts two
       {Bytes({0x85, 0x40, 0x85, 0xFC}), 2},
       {Bytes({0x86, 0x9E, 0x86, 0x9F}), 3},
-      {Bytes({0x85, 0x3F}), 2},         // below the one-cell range
-      {"ab" + Bytes({0xB1, 0xB2}), 4},  // half-width katakana are single bytes
+      {Bytes({0x85, 0x3F}), 2},                          // below the one-cell range
+      {Bytes({0x85, 0xFD, 0x86, 0x3F, 0x86, 0x40}), 5},  // no trail bytes between the two rows
+      {"ab" + Bytes({0xB1, 0xB2}), 4},                   // half-width katakana are single bytes
       {Bytes({0x88, 0x9F}) + "x" + Bytes({0x81, 0x40}), 5},
   };
   for (const Case& c : cases)
