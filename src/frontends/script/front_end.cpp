@@ -6,9 +6,9 @@
 #include <string>
 
 #include "frontends/common/front_end_options.h"
+#include "frontends/common/usage.h"
 #include "frontends/picture/png.h"
 #include "frontends/script/script.h"
-#include "frontends/usage.h"
 #include "text/exit.h"
 #include "version.h"
 

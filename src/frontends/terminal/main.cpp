@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "frontends/common/front_end_options.h"
+#include "frontends/common/usage.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "frontends/usage.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
 #include "text/exit.h"

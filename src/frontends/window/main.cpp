@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "frontends/common/front_end_options.h"
+#include "frontends/common/usage.h"
 #include "frontends/script/script.h"
-#include "frontends/usage.h"
 #include "frontends/window/window_frontend.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
