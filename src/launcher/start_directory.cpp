@@ -1,21 +1,9 @@
 #include "launcher/start_directory.h"
 
 #include "dos/dos.h"
+#include "text/utf8.h"
 
 namespace pelmix {
-namespace {
-
-// The path for a message: a control byte, which the terminal might act on, shows as "?".
-std::string Shown(std::string_view path) {
-  std::string out(path);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return out;
-}
-
-}  // namespace
 
 bool PrepareStartDirectory(std::vector<std::string>& args, std::string& error) {
   if (args.empty()) return true;
@@ -24,7 +12,7 @@ bool PrepareStartDirectory(std::vector<std::string>& args, std::string& error) {
     std::string dosPath;
     if (!dos::DosPathOfHostDirectory(start, dosPath)) return true;  // a switch, as ever
     if (dosPath.size() > PathText::kCapacity) {
-      error = Shown(start) + ": too long as a DOS path (" + std::to_string(dosPath.size()) +
+      error = PrintableUtf8(start) + ": too long as a DOS path (" + std::to_string(dosPath.size()) +
               " bytes, at most " + std::to_string(PathText::kCapacity) + ")";
       return false;
     }
@@ -43,13 +31,13 @@ bool PrepareStartDirectory(std::vector<std::string>& args, std::string& error) {
       start = path;
       return true;
     case dos::PathKind::kOther:
-      error = Shown(path) + ": not a directory";
+      error = PrintableUtf8(path) + ": not a directory";
       return false;
     case dos::PathKind::kMissing:
-      error = Shown(path) + ": no such directory";
+      error = PrintableUtf8(path) + ": no such directory";
       return false;
     case dos::PathKind::kDenied:
-      error = Shown(path) + ": permission denied";
+      error = PrintableUtf8(path) + ": permission denied";
       return false;
   }
   return true;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "text/utf8.h"
@@ -12,21 +11,6 @@ namespace {
 ExitHook g_hook = nullptr;
 ExitHook g_cleanup = nullptr;
 bool g_trap = false;
-
-// The name as one line of printable text: a file name is outside input, and no byte of it may
-// reach the terminal as a control code or part of an escape sequence.
-std::string Printable(std::string_view name) {
-  std::string out;
-  for (std::size_t i = 0; i < name.size();) {
-    const std::optional<char32_t> cp = NextCodePoint(name, i);
-    if (cp && *cp >= 0x20 && *cp != 0x7F && !(*cp >= 0x80 && *cp < 0xA0)) {
-      AppendUtf8(out, *cp);
-    } else {
-      out += '?';
-    }
-  }
-  return out;
-}
 
 const char* ErrorName(DosError code) {
   switch (code) {
@@ -98,7 +82,7 @@ void ExitProgram(int code, std::string_view message) {
 void RunTimeError(DosError code, std::string_view file) {
   const int n = ExitCode(code);
   std::string message = "Runtime error " + std::to_string(n) + ": " + ErrorName(code);
-  if (!file.empty()) message += ": " + Printable(file);
+  if (!file.empty()) message += ": " + PrintableUtf8(file);
   ExitProgram(n, message);
 }
 

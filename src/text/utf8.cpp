@@ -88,4 +88,17 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+std::string PrintableUtf8(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::optional<char32_t> cp = NextCodePoint(s, i);
+    if (cp && *cp >= 0x20 && *cp != 0x7F && !(*cp >= 0x80 && *cp < 0xA0)) {
+      AppendUtf8(out, *cp);
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
 }  // namespace pelmix

@@ -42,4 +42,9 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
 // Whether all of s is well-formed UTF-8 (the empty text is).
 bool IsUtf8(std::string_view s);
 
+// s as printable text for a message on the terminal: a name or path there is outside input, so
+// every control character (C0, DEL, C1) and every ill-formed piece (as NextCodePoint steps over
+// it) becomes "?", and no byte of it can reach the terminal as part of an escape sequence.
+std::string PrintableUtf8(std::string_view s);
+
 }  // namespace pelmix

@@ -115,5 +115,17 @@ TEST(Utf8, IsUtf8OnlyWhenEveryByteBelongsToACharacter) {
   EXPECT_FALSE(IsUtf8("ok" + Bytes({0xE3, 0x83})));
 }
 
+TEST(Utf8, PrintableUtf8LeavesNoControlCode) {
+  const struct {
+    std::string given, shown;
+  } cases[] = {
+      {"MENU\\表\\", "MENU\\表\\"}, {"a\x1b[2Jb", "a?[2Jb"},
+      {"\x07\x7f\t", "???"},        {"\xc2\x9bH", "?H"},  // CSI as one C1 character
+      {"\xc2\xa0", "\xc2\xa0"},                           // the first character past C1
+      {"\x95\x5c", "?\\"},                                // Shift-JIS is not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableUtf8(c.given), c.shown) << c.given;
+}
+
 }  // namespace
 }  // namespace pelmix
