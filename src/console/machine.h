@@ -141,6 +141,15 @@ struct InputEvent {
                      // -1 when unknown
 };
 
+// The key event of a key that sends code, or 0 and then keyCode for a special key.
+inline InputEvent KeyEvent(std::uint8_t code, int keyCode) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kKey;
+  e.code = code;
+  e.keyCode = keyCode;
+  return e;
+}
+
 struct InputQueue {
   // Events not yet applied. After a button event is applied, the events after it wait until a
   // query of that button (-1 none, 0 left, 1 right) has seen the state; after a pointer move,

@@ -15,13 +15,7 @@ inline constexpr int kLeft = 0;  // mouse buttons
 inline constexpr int kRight = 1;
 
 // A key that types a byte; keyCode is the key that sends it, -1 for none in particular.
-inline InputEvent Key(std::uint8_t code, int keyCode = -1) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.code = code;
-  e.keyCode = keyCode;
-  return e;
-}
+inline InputEvent Key(std::uint8_t code, int keyCode = -1) { return KeyEvent(code, keyCode); }
 // A special key: it types 0, then its key code.
 inline InputEvent Special(int keyCode) { return Key(0, keyCode); }
 // A key going down or up, typing nothing.

@@ -11,15 +11,7 @@ namespace {
 // Longest escape sequence kept while waiting for its end; longer ones are skipped to their end.
 constexpr std::size_t kMaxSequence = 64;
 
-InputEvent Key(std::uint8_t code, int keyCode) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.code = code;
-  e.keyCode = keyCode;
-  return e;
-}
-
-InputEvent SpecialKey(std::uint8_t keyCode) { return Key(0, keyCode); }
+InputEvent SpecialKey(std::uint8_t keyCode) { return KeyEvent(kSpecialKeyByte, keyCode); }
 
 void EmitByteKey(std::uint8_t c, std::vector<InputEvent>& events) {
   switch (c) {
@@ -33,17 +25,17 @@ void EmitByteKey(std::uint8_t c, std::vector<InputEvent>& events) {
     }
     case 0x08:
     case 0x7F:
-      events.push_back(Key(kBsByte, kKeyBs));
+      events.push_back(KeyEvent(kBsByte, kKeyBs));
       return;
     case 0x0A:
     case 0x0D:
-      events.push_back(Key(kReturnByte, kKeyReturn));
+      events.push_back(KeyEvent(kReturnByte, kKeyReturn));
       return;
     case 0x1B:
-      events.push_back(Key(kEscByte, kKeyEsc));
+      events.push_back(KeyEvent(kEscByte, kKeyEsc));
       return;
     default:
-      events.push_back(Key(c, KeyCodeOfByte(c)));
+      events.push_back(KeyEvent(c, KeyCodeOfByte(c)));
   }
 }
 

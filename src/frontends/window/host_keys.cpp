@@ -16,12 +16,6 @@ InputEvent Event(InputEvent::Kind kind, int keyCode) {
   return e;
 }
 
-InputEvent Key(std::uint8_t code, int keyCode) {
-  InputEvent e = Event(InputEvent::Kind::kKey, keyCode);
-  e.code = code;
-  return e;
-}
-
 // The special keys: the PC-9801 key each host key stands for (as in the terminal: Page Up is
 // ROLL DOWN, Page Down ROLL UP, End HELP), or kKeyCodeUnknown.
 int SpecialKeyCode(SDL_Keycode key) {
@@ -117,12 +111,12 @@ WindowRequest KeyDownEvents(SDL_Keycode key, Uint16 modifiers, bool repeat,
   if (const int special = SpecialKeyCode(key); special != kKeyCodeUnknown) {
     const bool shifted =
         (modifiers & KMOD_SHIFT) != 0 && special >= kKeyF1 && special < kKeyF1 + kFunctionKeyCount;
-    out.push_back(Key(kSpecialKeyByte, shifted ? kShiftF1 + (special - kKeyF1) : special));
+    out.push_back(KeyEvent(kSpecialKeyByte, shifted ? kShiftF1 + (special - kKeyF1) : special));
     return WindowRequest::kNone;
   }
   std::uint8_t byte = 0;
   int keyCode = kKeyCodeUnknown;
-  if (ByteKey(key, byte, keyCode)) out.push_back(Key(byte, keyCode));
+  if (ByteKey(key, byte, keyCode)) out.push_back(KeyEvent(byte, keyCode));
   return WindowRequest::kNone;
 }
 
@@ -130,7 +124,7 @@ void TypedTextEvents(std::string_view utf8, std::vector<InputEvent>& out) {
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F) continue;  // beyond ASCII: no PC-9801 key types it
-    out.push_back(Key(byte, KeyCodeOfByte(byte)));
+    out.push_back(KeyEvent(byte, KeyCodeOfByte(byte)));
   }
 }
 
