@@ -8,6 +8,7 @@
 #include "console/glyph_table.h"
 #include "text/cp932.h"
 #include "text/fixed_text.h"
+#include "text/sjis.h"
 #include "text/utf8.h"
 #include "text/wide.h"
 
@@ -37,11 +38,10 @@ static_assert(sizeof(kRightArms) - 1 == 0x4C);
 // A double-byte code through the host's CP932 conversion, "" when it has none. Each code is
 // converted once.
 std::string ConvertCp932(std::uint8_t lead, std::uint8_t trail) {
-  int leadIndex = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
-  if (leadIndex < 0 || leadIndex >= 60) return "";
-  static std::vector<std::string> cache(60 * 256);
-  static std::vector<bool> known(60 * 256, false);
-  std::size_t index = static_cast<std::size_t>(leadIndex) * 256 + trail;
+  if (!SjisLeadByte(lead)) return "";
+  static std::vector<std::string> cache(kSjisLeadBytes * 256);
+  static std::vector<bool> known(kSjisLeadBytes * 256, false);
+  std::size_t index = static_cast<std::size_t>(SjisLeadIndex(lead)) * 256 + trail;
   if (known[index]) return cache[index];
   known[index] = true;
   std::string result = Cp932ToUtf8(Bytes({lead, trail})).value_or("");

@@ -15,6 +15,13 @@ constexpr bool SjisLeadByte(std::uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// A lead byte's place among the 60 (0x81-0x9F 0-30, 0xE0-0xFC 31-59), for tables of every
+// double-byte code.
+inline constexpr int kSjisLeadBytes = 60;
+constexpr int SjisLeadIndex(std::uint8_t lead) {
+  return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+}
+
 // The double-byte codes that take one screen cell: 0x8540-0x85FC and 0x8640-0x869E, among them
 // the frame codes. Every other double-byte character takes two.
 constexpr bool SjisOneCell(std::uint8_t lead, std::uint8_t trail) {

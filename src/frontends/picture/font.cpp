@@ -16,7 +16,7 @@ GlyphBitmap OneByteGlyph(std::uint8_t code) { return FromEntry(kOneByteFont[code
 
 GlyphBitmap DoubleByteGlyph(std::uint8_t lead, std::uint8_t trail) {
   if (!SjisLeadByte(lead)) return FromEntry(kPlaceholderFont[1]);
-  return FromEntry(kDoubleByteFont[lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31][trail]);
+  return FromEntry(kDoubleByteFont[SjisLeadIndex(lead)][trail]);
 }
 
 }  // namespace pelmix

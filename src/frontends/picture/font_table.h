@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "text/sjis.h"
+
 namespace pelmix {
 
 // Every glyph is 16 rows of one byte (8 dots wide) or two bytes (16 dots), bit 7 the leftmost
@@ -13,9 +15,8 @@ inline constexpr std::uint32_t kFontWide = 0x80000000u;
 extern const unsigned char kFontBits[];
 // One-byte codes.
 extern const std::uint32_t kOneByteFont[256];
-// Double-byte codes: [lead - 0x81] for leads 0x81-0x9F, [lead - 0xE0 + 31] for 0xE0-0xFC, then
-// [trail]. Codes without a glyph hold the placeholder.
-extern const std::uint32_t kDoubleByteFont[60][256];
+// Double-byte codes: [SjisLeadIndex(lead)][trail]. Codes without a glyph hold the placeholder.
+extern const std::uint32_t kDoubleByteFont[kSjisLeadBytes][256];
 // The placeholders for a code without a glyph, one cell and two.
 extern const std::uint32_t kPlaceholderFont[2];
 

@@ -312,7 +312,7 @@ int Main(int argc, char** argv) {
   }
   out << "    ;\n\nconst std::uint32_t kOneByteFont[256] = {\n";
   for (int code = 0; code < 256; ++code) out << "    " << Entry(oneByte[code]) << ",\n";
-  out << "};\n\nconst std::uint32_t kDoubleByteFont[60][256] = {\n";
+  out << "};\n\nconst std::uint32_t kDoubleByteFont[kSjisLeadBytes][256] = {\n";
   for (const auto& row : doubleByte) {
     out << "    {";
     for (int trail = 0; trail < 256; ++trail) {
