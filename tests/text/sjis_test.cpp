@@ -13,6 +13,16 @@ TEST(SjisLeadByte, BoundariesOfBothRanges) {
     EXPECT_FALSE(SjisLeadByte(b)) << b;
 }
 
+TEST(SjisLeadIndex, NumbersTheLeadBytesWithoutGaps) {
+  int next = 0;
+  for (int b = 0; b < 256; ++b) {
+    if (!SjisLeadByte(b)) continue;
+    EXPECT_EQ(SjisLeadIndex(b), next) << b;
+    ++next;
+  }
+  EXPECT_EQ(next, kSjisLeadBytes);
+}
+
 TEST(DisplayWidth, CountsCells) {
   struct Case {
     std::string text;
