@@ -47,7 +47,7 @@ std::string ConvertCp932(std::uint8_t lead, std::uint8_t trail) {
   std::string result = Cp932ToUtf8(Bytes({lead, trail})).value_or("");
   // Only a single printable character is a glyph.
   char32_t cp = FirstCodePoint(result);
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || Utf8(cp) != result) return "";
+  if (IsControlCode(cp) || Utf8(cp) != result) return "";
   cache[index] = result;
   return result;
 }

@@ -92,7 +92,7 @@ std::string PrintableUtf8(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
     const std::optional<char32_t> cp = NextCodePoint(s, i);
-    if (cp && *cp >= 0x20 && *cp != 0x7F && !(*cp >= 0x80 && *cp < 0xA0)) {
+    if (cp && !IsControlCode(*cp)) {
       AppendUtf8(out, *cp);
     } else {
       out += '?';

@@ -8,6 +8,9 @@
 
 namespace pelmix {
 
+// A control character: C0, DEL or C1, which a terminal may act on instead of showing.
+constexpr bool IsControlCode(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
 // Appends the UTF-8 bytes of cp. A value that is no Unicode scalar value (a surrogate, or
 // beyond U+10FFFF) appends U+FFFD instead, so that the output is always well-formed.
 void AppendUtf8(std::string& out, char32_t cp);
