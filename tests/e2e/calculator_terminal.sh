@@ -33,11 +33,8 @@ wait_for calc "452.39"
 screen calc | grep -qF "314.16" && fail "the old circumference is still shown"
 
 click calc 2 2 2
-for i in $(seq 1 100); do
-  screen calc | grep -qF "<Tallivox>" || break
-  sleep 0.05
-done
-screen calc | grep -qF "<Tallivox>" && fail "the right button did not close the sheet"
+sheet_closed() { ! on_screen calc "<Tallivox>"; }
+eventually sheet_closed || fail "the right button did not close the sheet"
 wait_for calc "円の直径"
 
 point calc "$((ccol + 2))" "$crow"

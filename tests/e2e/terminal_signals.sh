@@ -34,12 +34,8 @@ wait_for stop "echo ready"
 T send-keys -t stop -l 'k'
 wait_for stop "keys K6B"
 kill -TSTP "$(pid_of stop)"
-for i in $(seq 1 100); do
-  [ "$(info stop '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] && break
-  sleep 0.05
-done
-[ "$(info stop '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] ||
-  fail "terminal not given back while stopped"
+given_back() { [ "$(info stop '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ]; }
+eventually given_back || fail "terminal not given back while stopped"
 kill -CONT "$(pid_of stop)"
 wait_for stop "keys K6B"
 [ "$(info stop '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "not taken back after continue"

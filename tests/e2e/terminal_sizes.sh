@@ -26,20 +26,13 @@ expect_stopped() {
 CURRENT=rows24
 run_sized rows24 "$WORK" 80 24 "$PELMIX_BIN" 'MENU\' /x320 /y200
 wait_for rows24 "メインメニュー»"
-[ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = 10 ] || fail "title not in row 10"
+title_in_row() { [ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = "$1" ]; }
+title_in_row 10 || fail "title not in row 10"
 screen rows24 | grep -qF "[L:確定]" || fail "bottom line missing"
 T resize-window -t rows24 -x 80 -y 25
-for i in $(seq 1 100); do
-  [ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = 11 ] && break
-  sleep 0.05
-done
-[ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = 11 ] || fail "not redrawn for 25 rows"
+eventually title_in_row 11 || fail "not redrawn for 25 rows"
 T resize-window -t rows24 -x 80 -y 24
-for i in $(seq 1 100); do
-  [ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = 10 ] && break
-  sleep 0.05
-done
-[ "$(cell_of rows24 "メインメニュー»" | cut -d' ' -f2)" = 10 ] || fail "not redrawn for 24 rows"
+eventually title_in_row 10 || fail "not redrawn for 24 rows"
 
 # A click on an entry chooses that entry, not the one above it.
 read -r col row < <(cell_of rows24 "ユーティリティ")

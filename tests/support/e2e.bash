@@ -67,6 +67,17 @@ run_script() {
   [ "$status" = 0 ] || fail "$what: exit code $status: $(cat "$WORK/stderr")"
 }
 
+# eventually COMMAND ARGS...: runs the command every 0.05 s until it succeeds, for up to 5 s;
+# fails (status 1) when it never does.
+eventually() {
+  local i
+  for i in $(seq 1 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # run NAME DIR PROGRAM ARGS...: runs the program in a new 100 x 30 terminal, in DIR. Its process
 # id goes to $WORK/NAME.pid; when it ends, the shell around it shows "EXIT=<status>" and keeps
 # the terminal open, so that the modes the program left behind can be read.
@@ -81,12 +92,7 @@ run_sized() {
   cmd="$(printf '%q ' "$@")"
   T new-session -d -s "$name" -x "$columns" -y "$rows" -c "$dir" \
     "sh -c 'echo \$\$ > $WORK/$name.pid; exec $cmd'; echo EXIT=\$?; exec sleep 600"
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$WORK/$name.pid" ] && return 0
-    sleep 0.05
-  done
-  fail "$name did not start"
+  eventually test -s "$WORK/$name.pid" || fail "$name did not start"
 }
 
 pid_of() { cat "$WORK/$1.pid"; }
@@ -95,15 +101,11 @@ screen() { T capture-pane -p -t "$1"; }
 screen_escapes() { T capture-pane -p -e -t "$1"; }
 info() { T display -p -t "$1" "$2"; }
 
+# on_screen SESSION TEXT: TEXT is on the screen.
+on_screen() { screen "$1" | grep -qF -- "$2"; }
+
 # wait_for SESSION TEXT: waits up to 5 s for TEXT on the screen.
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  CURRENT="$1" fail "waited for: $2"
-}
+wait_for() { eventually on_screen "$1" "$2" || CURRENT="$1" fail "waited for: $2"; }
 
 # expect_exit SESSION STATUS: waits for the program to end with STATUS (128 + n: signal n).
 expect_exit() {
@@ -142,14 +144,12 @@ click() {
 }
 move() { T send-keys -t "$1" -l $'\e'"[<35;$2;$3M"; }
 
+# highlighted SESSION ROW: the terminal's row ROW shows reverse video.
+highlighted() { screen_escapes "$1" | sed -n "${2}p" | grep -qF $'\e[7m'; }
+
 # point SESSION COLUMN ROW: moves the pointer there and waits until that row is highlighted, as a
 # user looks before clicking.
 point() {
   move "$1" "$2" "$3"
-  local i
-  for i in $(seq 1 100); do
-    screen_escapes "$1" | sed -n "${3}p" | grep -qF $'\e[7m' && return 0
-    sleep 0.05
-  done
-  CURRENT="$1" fail "row $3 not highlighted"
+  eventually highlighted "$1" "$3" || CURRENT="$1" fail "row $3 not highlighted"
 }
