@@ -15,8 +15,6 @@ namespace {
 
 std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
 
-bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // A byte that may stand alone in a DOS name.
 bool IsNameByte(std::uint8_t b) {
   if (b >= 'A' && b <= 'Z') return true;
@@ -31,7 +29,7 @@ bool IsValidPart(std::string_view part, std::size_t maxLen) {
   for (std::size_t i = 0; i < part.size(); ++i) {
     std::uint8_t b = U8(part[i]);
     if (SjisLeadByte(b)) {
-      if (i + 1 >= part.size() || !IsTrail(U8(part[i + 1]))) return false;
+      if (i + 1 >= part.size() || !SjisTrailByte(U8(part[i + 1]))) return false;
       ++i;
     } else if (!IsNameByte(b)) {
       return false;
@@ -47,7 +45,7 @@ std::string CleanPart(std::string_view s, std::size_t maxLen) {
     std::uint8_t b = U8(s[i]);
     if (b == ' ' || b == '.') continue;
     if (SjisLeadByte(b)) {
-      if (i + 1 < s.size() && IsTrail(U8(s[i + 1]))) {
+      if (i + 1 < s.size() && SjisTrailByte(U8(s[i + 1]))) {
         if (r.size() + 2 > maxLen) break;
         r += s.substr(i, 2);
         ++i;

@@ -15,6 +15,9 @@ constexpr bool SjisLeadByte(std::uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// 0x40-0x7E or 0x80-0xFC: the byte can end a double-byte character.
+constexpr bool SjisTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
 // A lead byte's place among the 60 (0x81-0x9F 0-30, 0xE0-0xFC 31-59), for tables of every
 // double-byte code.
 inline constexpr int kSjisLeadBytes = 60;

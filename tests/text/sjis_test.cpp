@@ -13,6 +13,11 @@ TEST(SjisLeadByte, BoundariesOfBothRanges) {
     EXPECT_FALSE(SjisLeadByte(b)) << b;
 }
 
+TEST(SjisTrailByte, BoundariesOfBothRanges) {
+  for (int b : {0x40, 0x7E, 0x80, 0xFC}) EXPECT_TRUE(SjisTrailByte(b)) << b;
+  for (int b : {0x00, 0x3F, 0x7F, 0xFD, 0xFF}) EXPECT_FALSE(SjisTrailByte(b)) << b;
+}
+
 TEST(SjisLeadIndex, NumbersTheLeadBytesWithoutGaps) {
   int next = 0;
   for (int b = 0; b < 256; ++b) {
