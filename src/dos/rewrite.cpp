@@ -68,15 +68,17 @@ bool ReadExactly(int fd, unsigned char* data, std::size_t size) {
   return true;
 }
 
+void CloseCompare(TextFile& f) {
+  if (f.compareFd >= 0) ::close(f.compareFd);
+  f.compareFd = -1;
+}
+
 // Whether the old file holds exactly these bytes next; it is read no further once it differs.
 void Compare(TextFile& f, const unsigned char* data, std::size_t size) {
   unsigned char old[4096];
   while (f.compareFd >= 0 && size > 0) {
     const std::size_t n = std::min(size, sizeof old);
-    if (!ReadExactly(f.compareFd, old, n) || std::memcmp(old, data, n) != 0) {
-      ::close(f.compareFd);
-      f.compareFd = -1;
-    }
+    if (!ReadExactly(f.compareFd, old, n) || std::memcmp(old, data, n) != 0) CloseCompare(f);
     data += n;
     size -= n;
   }
@@ -90,11 +92,6 @@ bool OldFileEnds(const TextFile& f) {
     n = ::read(f.compareFd, &byte, 1);
   } while (n < 0 && errno == EINTR);
   return n == 0;
-}
-
-void CloseCompare(TextFile& f) {
-  if (f.compareFd >= 0) ::close(f.compareFd);
-  f.compareFd = -1;
 }
 
 // Ends the file's writing after a failure: the old file stays, the temporary file goes.
