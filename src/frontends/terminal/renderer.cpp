@@ -23,7 +23,7 @@ bool IsSafeGlyph(std::string_view g) {
     const std::optional<char32_t> c = NextCodePoint(g, i);
     if (!c) return false;
     const char32_t cp = *c;
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+    if (IsControlCode(cp)) return false;
     if ((cp >= 0x200E && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
         (cp >= 0x2066 && cp <= 0x2069)) {
       return false;
@@ -56,7 +56,7 @@ int RowUnits(const Cell* row, const std::array<bool, kScreenColumns>& dirty,
     Unit& u = units[n++];
     u.column = c;
     u.width = 1;
-    if (pair && c + 1 < kScreenColumns && row[c + 1].kind == CellKind::kRightHalf) {
+    if (pair) {
       u.glyph = CellGlyph(cell);
       std::string right = CellGlyph(row[c + 1]);
       if (right.empty() || (right == " " && CertainColumns(u.glyph) != 1)) {
