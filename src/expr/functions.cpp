@@ -1,6 +1,8 @@
 // The thirteen named functions of the evaluator. Angles are in degrees, for arguments and
 // results alike.
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "expr/expr.h"
@@ -89,9 +91,32 @@ Real DegToRad(Real x) { return WithoutTurns(x) * kPi / 180; }
 
 Real RadToDeg(Real r) { return r * 180 / kPi; }
 
+namespace {
+
+// A name of up to seven bytes as one whole number, its length in the top byte, so that a lookup
+// compares numbers instead of texts.
+constexpr std::uint64_t NameKey(std::string_view name) {
+  std::uint64_t key = static_cast<std::uint64_t>(name.size()) << 56;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  }
+  return key;
+}
+
+constexpr std::array<std::uint64_t, std::size(kFunctionNames)> MakeNameKeys() {
+  std::array<std::uint64_t, std::size(kFunctionNames)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = NameKey(kFunctionNames[i]);
+  return keys;
+}
+constexpr auto kNameKeys = MakeNameKeys();
+
+}  // namespace
+
 int FunctionIndex(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kFunctionNames); ++i) {
-    if (name == kFunctionNames[i]) return static_cast<int>(i);
+  if (name.size() > 7) return kNoFunction;  // longer than any function's name
+  const std::uint64_t key = NameKey(name);
+  for (std::size_t i = 0; i < kNameKeys.size(); ++i) {
+    if (key == kNameKeys[i]) return static_cast<int>(i);
   }
   return kNoFunction;
 }
