@@ -338,6 +338,9 @@ constexpr std::array<ByteClass, 256> MakeByteClasses() {
   classes['E'] = classes['D'] = kExponent;
   classes['+'] = classes['-'] = kSign;
   for (char c : {'*', '/', '%', '^', '~', '(', ')'}) classes[static_cast<std::uint8_t>(c)] = kOther;
+  // The error marker's first byte leaves the plain forms, so that the text that holds it is
+  // looked at again before it is evaluated.
+  classes[static_cast<std::uint8_t>(kErrorMarker[0])] = kOther;
   return classes;
 }
 constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
@@ -822,7 +825,10 @@ EvalResult Root(Real a, Real b) {
 }
 
 EvalResult EvaluateExpression(std::string_view text) {
-  if (Contains(text, kErrorMarker)) return {0, true};
+  // A text that holds the error marker fails. The plain evaluation leaves the plain forms at
+  // the marker, so only a text whose end it does not read is searched first.
+  const std::string_view whole = text;
+  if (text.size() > kMaxText && Contains(text, kErrorMarker)) return {0, true};
   text = text.substr(0, kMaxText);
   // "pi" is written out as the number 3.14159265358979, in the text, so that "2pi" is the
   // number 23.14159265358979. What the longer text holds past 255 bytes is cut.
@@ -850,6 +856,7 @@ EvalResult EvaluateExpression(std::string_view text) {
       text = std::string_view(written, n);
     } else {
       // The cut falls after a replacement: the replacement's own rules decide what is kept.
+      if (Contains(text, kErrorMarker)) return {0, true};
       cut = text;
       ReplaceAllIn(cut, "pi", kPi);
       text = cut.view();
@@ -857,6 +864,7 @@ EvalResult EvaluateExpression(std::string_view text) {
   }
   EvalResult result;
   if (EvaluatePlain(text, result)) return result;
+  if (Contains(whole, kErrorMarker)) return {0, true};
   TableEvaluation table;
   return table.Run(text);
 }

@@ -24,6 +24,8 @@ void ExpectCases(const EvalCase* begin, const EvalCase* end) {
 
 TEST(EvaluateExpression, EdgeCases) {
   const std::string marker(kErrorMarker);
+  std::string manyPis = "12+";  // with "pi" written out, cut inside a number
+  for (int k = 0; k < 17; ++k) manyPis += "pi+";
   const EvalCase cases[] = {
       {"", 0, false},
       {"   ", 0, false},
@@ -69,6 +71,11 @@ TEST(EvaluateExpression, EdgeCases) {
       {"1E", 0, false},
       {"(" + marker + ")+1", 0, true},
       {"1+2" + marker, 0, true},
+      {"12" + marker + "3", 0, true},
+      // Where the evaluation does not read it: past 255 bytes, or cut off after "pi" is
+      // written out.
+      {"1+2" + std::string(260, ' ') + marker, 0, true},
+      {manyPis + "1" + marker, 0, true},
   };
   ExpectCases(std::begin(cases), std::end(cases));
 }
