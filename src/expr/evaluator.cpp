@@ -413,6 +413,30 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     }
   };
 
+  // The number that starts at i: it goes on through skipped bytes, more digits and its
+  // exponent. Leaves i where it ends.
+  auto readNumber = [&] {
+    number.Start(i);
+    i = number.Digits(text, i);
+    for (;;) {
+      while (i < n && classOf(i) != kDigit) {
+        const ByteClass k = classOf(i);
+        if (k == kSkipped) {
+          ++i;
+        } else if (k == kExponent) {
+          bool negative;
+          i = PastExponentSign(text, i, negative);
+          number.Exponent(negative);
+        } else {
+          break;
+        }
+      }
+      if (i == n || classOf(i) != kDigit) break;
+      i = number.Digits(text, i);
+    }
+    return number.Value(text, i);
+  };
+
   bool operand = true;  // an operand comes next
   bool opened = true;   // at the start or right after "(": a sign there opens an operand
   for (;;) {
@@ -421,28 +445,9 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       if (i == n) return false;  // a trailing operator, an open "("
       const ByteClass kind = classOf(i);
       if (kind == kDigit) {
-        // The number goes on through skipped bytes, more digits and its exponent.
         if (countTokens && ++tokens > kMaxTokens) return false;
         operatorBytes = 0;
-        number.Start(i);
-        i = number.Digits(text, i);
-        for (;;) {
-          while (i < n && classOf(i) != kDigit) {
-            const ByteClass k = classOf(i);
-            if (k == kSkipped) {
-              ++i;
-            } else if (k == kExponent) {
-              bool negative;
-              i = PastExponentSign(text, i, negative);
-              number.Exponent(negative);
-            } else {
-              break;
-            }
-          }
-          if (i == n || classOf(i) != kDigit) break;
-          i = number.Digits(text, i);
-        }
-        const Real value = number.Value(text, i);
+        const Real value = readNumber();
         last = negateNext[top] ? -value : value;
         operand = false;
         continue;
@@ -465,6 +470,35 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         name[nameLength++] = s[i++];
       }
       if (i == n || s[i] != '(' || depth == kMaxDepth) return false;  // *3, sin-, sin2
+      if (nameLength == 0) {
+        // A lone number in parentheses, as a row's value is substituted: its value is taken
+        // as the group would give it, without opening one.
+        std::size_t j = i + 1;
+        while (j < n && classOf(j) == kSkipped) ++j;
+        if (j < n && classOf(j) == kDigit) {
+          const std::size_t open = i;
+          i = j;
+          const Real value = readNumber();
+          if (i < n && s[i] == ')') {
+            ++i;
+            if (operatorBytes++ == 0) ++tokens;  // the "("
+            if (operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens)) {
+              return false;
+            }
+            if (countTokens && ++tokens > kMaxTokens) return false;  // the number
+            operatorBytes = 1;  // the ")" opens the next operator token
+            ++tokens;
+            const EvalResult r = Apply('+', 0, value);  // the group's sum
+            error = error || r.error;
+            last = negateNext[top] ? -r.value : r.value;
+            operand = false;
+            opened = true;
+            if (countTokens && tokens > kMaxTokens) return false;
+            continue;
+          }
+          i = open;
+        }
+      }
       ++i;
       if (operatorBytes++ == 0) ++tokens;
       function[depth] =
