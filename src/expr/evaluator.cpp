@@ -52,6 +52,16 @@ bool IsOperatorByte(char c) { return Precedence(c) != 0; }
 bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// "pi" is written out as this number, in the text, so that "2pi" is the number
+// 23.14159265358979.
+constexpr std::string_view kPiText = "3.14159265358979";
+// Its value as the number reader reads it: its digits divided by 10^14, in one rounding.
+constexpr Real kPiValue = 314159265358979.0L / 1e14L;
+
+bool IsPi(std::string_view text, std::size_t i) {
+  return text[i] == 'p' && i + 1 < text.size() && text[i + 1] == 'i';
+}
+
 // The steps of arithmetic that can fail on their own terms: a division by zero, the remainder,
 // powers and roots.
 EvalResult ApplyRare(char op, Real a, Real b) {
@@ -178,34 +188,49 @@ class NumberReader {
 
   // Reads the digits and points of text from i; returns where they end.
   std::size_t Digits(std::string_view text, std::size_t i) {
+    // Worked on in locals: the text's bytes could alias the members, which would otherwise go
+    // to memory and back on every digit.
+    const char* const s = text.data();
+    const std::size_t n = text.size();
     const std::size_t from = i;
     if (hasExponent_) {
-      for (; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      int exponent = exponent_, exponentDigits = exponentDigits_;
+      for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - '0';
         if (digit < 10) {
-          if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<int>(digit);
-          ++exponentDigits_;
-        } else if (text[i] == '.') {
+          if (exponent < 100000) exponent = exponent * 10 + static_cast<int>(digit);
+          ++exponentDigits;
+        } else if (s[i] == '.') {
           misplaced_ = true;  // a point after the exponent
         } else {
           break;
         }
       }
+      exponent_ = exponent;
+      exponentDigits_ = exponentDigits;
     } else {
-      for (; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      std::uint64_t mantissa = mantissa_;
+      int digits = digits_, pointAt = pointAt_;
+      bool longNumber = long_, misplaced = misplaced_;
+      for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - '0';
         if (digit < 10) {
           // Up to 19 significant digits fit; a number with more is read from its text.
-          if (mantissa_ >= kEighteenDigits) long_ = true;
-          mantissa_ = mantissa_ * 10 + digit;
-          ++digits_;
-        } else if (text[i] == '.') {
-          if (pointAt_ >= 0) misplaced_ = true;  // a second point
-          pointAt_ = digits_;
+          longNumber |= mantissa >= kEighteenDigits;
+          mantissa = mantissa * 10 + digit;
+          ++digits;
+        } else if (s[i] == '.') {
+          misplaced |= pointAt >= 0;  // a second point
+          pointAt = digits;
         } else {
           break;
         }
       }
+      mantissa_ = mantissa;
+      digits_ = digits;
+      pointAt_ = pointAt;
+      long_ = longNumber;
+      misplaced_ = misplaced;
     }
     length_ += i - from;
     return i;
@@ -345,6 +370,9 @@ constexpr std::array<ByteClass, 256> MakeByteClasses() {
 }
 constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
 
+// Whether a byte of this class after a number ends it; the others may go on with it.
+bool EndsNumber(ByteClass kind) { return kind == kSign || kind == kLetter || kind == kOther; }
+
 // Evaluates text as it is read: each value is shifted onto the stack of its group, and reduced
 // as soon as the operator after it binds no tighter than the one before it. false as soon as
 // the text leaves the plain forms: operand and operator in turn, each operator one byte with
@@ -388,8 +416,11 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   };
 
   // Past 256 tokens the text fails, and an operator token keeps only 20 bytes: the table
-  // decides both. Below 128 bytes there are never that many tokens.
+  // decides both. Below 128 bytes there are never that many tokens (each byte makes at most
+  // two, and "pi" one).
   const bool countTokens = text.size() > kMaxTokens / 2;
+  // The bytes of the text with each "pi" written out.
+  std::size_t written = text.size();
   int tokens = 0;
   std::size_t operatorBytes = 0;  // the bytes of the operator token being read
   NumberReader number;
@@ -452,6 +483,17 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         operand = false;
         continue;
       }
+      if (IsPi(text, i)) {
+        // "pi" written out would be a number of its own here, ended by what follows it.
+        if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
+        if (countTokens && ++tokens > kMaxTokens) return false;
+        operatorBytes = 0;
+        written += kPiText.size() - 2;
+        i += 2;
+        last = negateNext[top] ? -kPiValue : kPiValue;
+        operand = false;
+        continue;
+      }
       if (kind == kSign) {
         if (!opened) return false;
         // A sign that opens an operand is the number 0 and this operator.
@@ -465,7 +507,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       char name[kMaxName];
       std::size_t nameLength = 0;
       for (; i < n && classOf(i) == kLetter; skip()) {
-        if (nameLength == kMaxName) return false;
+        if (nameLength == kMaxName || IsPi(text, i)) return false;
         if (operatorBytes++ == 0) ++tokens;
         name[nameLength++] = s[i++];
       }
@@ -510,7 +552,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       negateNext[top] = false;
       opened = true;
     } else if (i == n) {
-      if (depth > 0) return false;
+      if (depth > 0 || written > kMaxText) return false;  // the written-out text is cut
       reduce(0);
       result = {last, error};
       return true;
@@ -864,9 +906,11 @@ EvalResult EvaluateExpression(std::string_view text) {
   const std::string_view whole = text;
   if (text.size() > kMaxText && Contains(text, kErrorMarker)) return {0, true};
   text = text.substr(0, kMaxText);
-  // "pi" is written out as the number 3.14159265358979, in the text, so that "2pi" is the
-  // number 23.14159265358979. What the longer text holds past 255 bytes is cut.
-  constexpr std::string_view kPi = "3.14159265358979";
+  // The plain evaluation reads a "pi" that is a number of its own as it is read; any other
+  // text that holds one is evaluated with each "pi" written out. What the longer text holds
+  // past 255 bytes is cut.
+  EvalResult result;
+  if (EvaluatePlain(text, result)) return result;
   char written[kMaxText + 1];
   LongText cut;
   if (const char* p = static_cast<const char*>(std::memchr(text.data(), 'p', text.size()))) {
@@ -882,7 +926,7 @@ EvalResult EvaluateExpression(std::string_view text) {
                                               from, 'p', static_cast<std::size_t>(end - from)))) {
       const bool pi = p + 1 < end && p[1] == 'i';
       append(from, static_cast<std::size_t>(p - from) + (pi ? 0 : 1));
-      if (pi) append(kPi.data(), kPi.size());
+      if (pi) append(kPiText.data(), kPiText.size());
       from = p + (pi ? 2 : 1);
     }
     append(from, static_cast<std::size_t>(end - from));
@@ -892,12 +936,11 @@ EvalResult EvaluateExpression(std::string_view text) {
       // The cut falls after a replacement: the replacement's own rules decide what is kept.
       if (Contains(text, kErrorMarker)) return {0, true};
       cut = text;
-      ReplaceAllIn(cut, "pi", kPi);
+      ReplaceAllIn(cut, "pi", kPiText);
       text = cut.view();
     }
+    if (EvaluatePlain(text, result)) return result;
   }
-  EvalResult result;
-  if (EvaluatePlain(text, result)) return result;
   if (Contains(whole, kErrorMarker)) return {0, true};
   TableEvaluation table;
   return table.Run(text);

@@ -124,5 +124,30 @@ TEST(Differential, RandomBytes) {
   for (int i = 0; i < 60000; ++i) ExpectSame(RandomText(random, bytes, i % 10 == 0 ? 300 : 30));
 }
 
+// "pi" everywhere a text can hold it: as an operand, next to digits, points, blanks, exponent
+// signs and names, in groups, and so often that the written-out text passes 255 bytes.
+TEST(Differential, Pi) {
+  static constexpr std::string_view kPieces[] = {
+      "pi", "pi", "pi", "p", "i", "2", ".", "E",   " ",   "+",           "-",
+      "*",  "/",  "^",  "(", ")", "(", ")", "sin", "exp", "\xB4\xD7\xB0"};
+  std::mt19937 random(29);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  for (int i = 0; i < 60000; ++i) {
+    std::string text;
+    const int pieces = i % 20 == 0 ? 130 : 1 + i % 12;
+    for (int k = 0; k < pieces; ++k) text += kPieces[piece(random)];
+    ExpectSame(text);
+  }
+  for (const char* text : {"pi", "-pi", "2pi", "pi2", "pi 2", "2 pi", "pi.5", "piE2", "pi(1)",
+                           "(pi)", "spin(1)", "pi^2*pi", "exp(pi/10)", "pi)", "pipi"}) {
+    ExpectSame(text);
+  }
+  // Sums of pi that reach the cut once written out, and pass it.
+  for (std::string sum = "pi"; sum.size() < 255; sum += "+pi") {
+    ExpectSame(sum);
+    ExpectSame("1" + sum + "*2");
+  }
+}
+
 }  // namespace
 }  // namespace pelmix
