@@ -530,9 +530,9 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
             if (countTokens && ++tokens > kMaxTokens) return false;  // the number
             operatorBytes = 1;  // the ")" opens the next operator token
             ++tokens;
-            const EvalResult r = Apply('+', 0, value);  // the group's sum
-            error = error || r.error;
-            last = negateNext[top] ? -r.value : r.value;
+            // The group's sum, 0 + value, is the value itself: a number read is finite and
+            // never below +0.
+            last = negateNext[top] ? -value : value;
             operand = false;
             opened = true;
             if (countTokens && tokens > kMaxTokens) return false;
