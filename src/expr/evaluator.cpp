@@ -378,6 +378,9 @@ bool EndsNumber(ByteClass kind) { return kind == kSign || kind == kLetter || kin
 // the text leaves the plain forms: operand and operator in turn, each operator one byte with
 // signs after it, a "(" after an operator, at the start or after another "(", with the name of
 // its function right before it, a ")" after an operand, nothing left open at the end.
+// Past 256 tokens the text fails: countTokens keeps their count, which a text below 128 bytes
+// never needs (each byte makes at most two, and "pi" one).
+template <bool countTokens>
 bool EvaluatePlain(std::string_view text, EvalResult& result) {
   // Each open group takes at most four entries: its first, and one for each precedence level
   // above it.
@@ -416,9 +419,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   };
 
   // Past 256 tokens the text fails, and an operator token keeps only 20 bytes: the table
-  // decides both. Below 128 bytes there are never that many tokens (each byte makes at most
-  // two, and "pi" one).
-  const bool countTokens = text.size() > kMaxTokens / 2;
+  // decides both.
   // The bytes of the text with each "pi" written out.
   std::size_t written = text.size();
   int tokens = 0;
@@ -590,6 +591,11 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       return false;
     }
   }
+}
+
+bool EvaluatePlain(std::string_view text, EvalResult& result) {
+  return text.size() > kMaxTokens / 2 ? EvaluatePlain<true>(text, result)
+                                      : EvaluatePlain<false>(text, result);
 }
 
 // ---- Any text, from a table of its tokens -------------------------------------------------
