@@ -469,42 +469,37 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     return number.Value(text, i);
   };
 
-  bool operand = true;  // an operand comes next
-  bool opened = true;   // at the start or right after "(": a sign there opens an operand
+  // An operator token of 20 bytes, or too many tokens, leave the plain forms.
+  auto tooLong = [&] {
+    return operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens);
+  };
+
+  bool opened = true;  // at the start or right after "(": a sign there opens an operand
   for (;;) {
+    // An operand: a number, a sign that opens one, or a group with the name of its function.
     skip();
-    if (operand) {
-      if (i == n) return false;  // a trailing operator, an open "("
-      const ByteClass kind = classOf(i);
-      if (kind == kDigit) {
-        if (countTokens && ++tokens > kMaxTokens) return false;
-        operatorBytes = 0;
-        const Real value = readNumber();
-        last = negateNext[top] ? -value : value;
-        operand = false;
-        continue;
-      }
-      if (IsPi(text, i)) {
-        // "pi" written out would be a number of its own here, ended by what follows it.
-        if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
-        if (countTokens && ++tokens > kMaxTokens) return false;
-        operatorBytes = 0;
-        written += kPiText.size() - 2;
-        i += 2;
-        last = negateNext[top] ? -kPiValue : kPiValue;
-        operand = false;
-        continue;
-      }
-      if (kind == kSign) {
-        if (!opened) return false;
-        // A sign that opens an operand is the number 0 and this operator.
-        ++tokens;
-        operatorBytes = 0;
-        last = 0;
-        operand = false;
-        continue;  // the sign is read again, as the operator after the 0
-      }
-      // Groups, each "(" after the name of its function, if any.
+    if (i == n) return false;  // a trailing operator, an open "("
+    const ByteClass kind = classOf(i);
+    if (kind == kDigit) {
+      if (countTokens && ++tokens > kMaxTokens) return false;
+      operatorBytes = 0;
+      const Real value = readNumber();
+      last = negateNext[top] ? -value : value;
+    } else if (IsPi(text, i)) {
+      // "pi" written out would be a number of its own here, ended by what follows it.
+      if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
+      if (countTokens && ++tokens > kMaxTokens) return false;
+      operatorBytes = 0;
+      written += kPiText.size() - 2;
+      i += 2;
+      last = negateNext[top] ? -kPiValue : kPiValue;
+    } else if (kind == kSign) {
+      if (!opened) return false;
+      // A sign that opens an operand is the number 0 and this operator, read next.
+      ++tokens;
+      operatorBytes = 0;
+      last = 0;
+    } else {
       char name[kMaxName];
       std::size_t nameLength = 0;
       for (; i < n && classOf(i) == kLetter; skip()) {
@@ -513,6 +508,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         name[nameLength++] = s[i++];
       }
       if (i == n || s[i] != '(' || depth == kMaxDepth) return false;  // *3, sin-, sin2
+      bool lone = false;
       if (nameLength == 0) {
         // A lone number in parentheses, as a row's value is substituted: its value is taken
         // as the group would give it, without opening one.
@@ -525,71 +521,75 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
           if (i < n && s[i] == ')') {
             ++i;
             if (operatorBytes++ == 0) ++tokens;  // the "("
-            if (operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens)) {
-              return false;
-            }
+            if (tooLong()) return false;
             if (countTokens && ++tokens > kMaxTokens) return false;  // the number
             operatorBytes = 1;  // the ")" opens the next operator token
             ++tokens;
             // The group's sum, 0 + value, is the value itself: a number read is finite and
             // never below +0.
             last = negateNext[top] ? -value : value;
-            operand = false;
             opened = true;
             if (countTokens && tokens > kMaxTokens) return false;
-            continue;
+            lone = true;
+          } else {
+            i = open;
           }
-          i = open;
         }
       }
-      ++i;
-      if (operatorBytes++ == 0) ++tokens;
-      function[depth] =
-          nameLength > 0 ? FunctionIndex(std::string_view(name, nameLength)) : kNoFunction;
-      outerBase[depth++] = base;
-      base = ++top;
-      values[top] = 0;
-      ops[top] = '+';
-      negateNext[top] = false;
-      opened = true;
-    } else if (i == n) {
-      if (depth > 0 || written > kMaxText) return false;  // the written-out text is cut
-      reduce(0);
-      result = {last, error};
-      return true;
-    } else {
-      const char c = s[i++];
-      if (operatorBytes++ == 0) ++tokens;
-      if (c == ')') {
-        if (depth == 0) return false;
-        reduce(0);
-        // The group's value, through its function, is the next operand outside it.
-        base = outerBase[--depth];
-        if (function[depth] != kNoFunction) {
-          const EvalResult r = ApplyFunction(function[depth], last);
-          error = error || r.error;
-          last = r.value;
-        }
-        if (negateNext[top]) last = -last;
-      } else {
-        if (!IsOperatorByte(c)) return false;  // 2(3), (2)3, 2x
-        reduce(c);
-        ++top;
-        values[top] = last;
-        ops[top] = c;
+      if (!lone) {
+        ++i;
+        if (operatorBytes++ == 0) ++tokens;
+        function[depth] =
+            nameLength > 0 ? FunctionIndex(std::string_view(name, nameLength)) : kNoFunction;
+        outerBase[depth++] = base;
+        base = ++top;
+        values[top] = 0;
+        ops[top] = '+';
         negateNext[top] = false;
-        // The signs after the operator.
-        for (skip(); i < n && classOf(i) == kSign; skip()) {
-          if (s[i++] == '-') negateNext[top] = !negateNext[top];
-          ++operatorBytes;
-        }
-        operand = true;
-        opened = false;
+        opened = true;
+        if (tooLong()) return false;
+        continue;  // the group's first operand
       }
     }
-    if (operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens)) {
-      return false;
+
+    // Then the operator after the operand; each ")" before it closes a group, whose value is
+    // the operand.
+    char c;
+    for (;;) {
+      skip();
+      if (i == n) {
+        if (depth > 0 || written > kMaxText) return false;  // the written-out text is cut
+        reduce(0);
+        result = {last, error};
+        return true;
+      }
+      c = s[i++];
+      if (operatorBytes++ == 0) ++tokens;
+      if (c != ')') break;
+      if (depth == 0) return false;
+      reduce(0);
+      base = outerBase[--depth];
+      if (function[depth] != kNoFunction) {
+        const EvalResult r = ApplyFunction(function[depth], last);
+        error = error || r.error;
+        last = r.value;
+      }
+      if (negateNext[top]) last = -last;
+      if (tooLong()) return false;
     }
+    if (!IsOperatorByte(c)) return false;  // 2(3), (2)3, 2x
+    reduce(c);
+    ++top;
+    values[top] = last;
+    ops[top] = c;
+    negateNext[top] = false;
+    // The signs after the operator.
+    for (skip(); i < n && classOf(i) == kSign; skip()) {
+      if (s[i++] == '-') negateNext[top] = !negateNext[top];
+      ++operatorBytes;
+    }
+    opened = false;
+    if (tooLong()) return false;
   }
 }
 
