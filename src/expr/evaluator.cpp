@@ -29,8 +29,6 @@ constexpr int kMaxStack = 100;
 constexpr int kMaxParens = 100;
 constexpr std::size_t kMaxText = 255;
 
-constexpr Real kLargestReal = std::numeric_limits<Real>::max();
-
 // A token keeps 20 bytes of its text; the rest of a longer one is dropped.
 using TokenText = Text<20>;
 
@@ -102,7 +100,10 @@ inline EvalResult Apply(char op, Real a, Real b) {
     default:
       return ApplyRare(op, a, b);
   }
-  if (std::fabs(x) <= kLargestReal) return {x, false};  // finite: the cheaper test
+  // Finite: x - x is 0, and not a number for an infinity. Cheaper than a comparison with the
+  // largest real, a constant that takes an 80-bit load.
+  const Real d = x - x;
+  if (d == d) return {x, false};
   return Settle(x);
 }
 
