@@ -80,6 +80,14 @@ EvalResult ApplyRare(char op, Real a, Real b) {
   }
 }
 
+// A step's result as Settle gives it. Finite: x - x is 0, and not a number for an infinity.
+// Cheaper than a comparison with the largest real, a constant that takes an 80-bit load.
+inline EvalResult Checked(Real x) {
+  const Real d = x - x;
+  if (d == d) return {x, false};
+  return Settle(x);
+}
+
 // One step of arithmetic; the four common ones here, where the evaluation can keep them inline.
 inline EvalResult Apply(char op, Real a, Real b) {
   Real x;
@@ -100,11 +108,7 @@ inline EvalResult Apply(char op, Real a, Real b) {
     default:
       return ApplyRare(op, a, b);
   }
-  // Finite: x - x is 0, and not a number for an infinity. Cheaper than a comparison with the
-  // largest real, a constant that takes an 80-bit load.
-  const Real d = x - x;
-  if (d == d) return {x, false};
-  return Settle(x);
+  return Checked(x);
 }
 
 // Whether the signs written right after an operator's first byte negate the operand that
@@ -374,6 +378,34 @@ constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
 // Whether a byte of this class after a number ends it; the others may go on with it.
 bool EndsNumber(ByteClass kind) { return kind == kSign || kind == kLetter || kind == kOther; }
 
+// The steps of one group of the plain evaluation that wait for their right operand: at most one
+// for each precedence level, as each binds tighter than the one below it. A "-" adds the term
+// after it negated, so that the sum needs no operator: exact, since a group's sum is never -0
+// (it starts at +0, and only -0 + -0 gives -0), a sum that is not -0 is the same whichever
+// zero it takes, and a term is negated with its first factor (products, quotients and
+// remainders follow its sign). Where the sign does not follow (a power of the first factor,
+// 0/0), the rare steps mend it. The groups put aside are written before they are read.
+struct PendingSteps {
+  Real sum;  // while an inner group is open
+  Real product;
+  Real power;
+  char productOp;  // 0 for none
+  char powerOp;
+  bool negate;        // whether the operand being read is negated: its signs, a "-"
+  bool subtract;      // the term follows a "-": its first factor is negated
+  bool powerNegated;  // the power's base is that factor, its negation taken back
+  int function;       // of the group, applied as it closes
+};
+// A group as it opens: nothing waiting.
+constexpr PendingSteps kNewGroup = {0, 0, 0, 0, 0, false, false, false, kNoFunction};
+
+// The product steps that fail or divide by 0. 0/0 is 1 whatever the signs; in a subtracted
+// term, whose sign its first factor carries, it is -1.
+[[gnu::noinline]] EvalResult ProductRare(PendingSteps g, Real b) {
+  if (g.productOp == '/' && b == 0 && g.product == 0) return {g.subtract ? -1.0L : 1.0L, false};
+  return ApplyRare(g.productOp, g.product, b);
+}
+
 // Evaluates text as it is read: each value is shifted onto the stack of its group, and reduced
 // as soon as the operator after it binds no tighter than the one before it. false as soon as
 // the text leaves the plain forms: operand and operator in turn, each operator one byte with
@@ -383,40 +415,42 @@ bool EndsNumber(ByteClass kind) { return kind == kSign || kind == kLetter || kin
 // never needs (each byte makes at most two, and "pi" one).
 template <bool countTokens>
 bool EvaluatePlain(std::string_view text, EvalResult& result) {
-  // Each open group takes at most four entries: its first, and one for each precedence level
-  // above it.
   constexpr int kMaxDepth = 24;
-  constexpr int kEntries = 4 * (kMaxDepth + 1) + 1;
   constexpr std::size_t kMaxName = 8;
-  // The stack, entry by entry: a value, the operator after it, and whether a sign written
-  // after that operator negates the operand that follows it; each group's first entry is 0 and
-  // "+". The last value read, whose operator is still to come, is kept out of the stack, in
-  // last: an extended real goes to memory and back slowly. Only the entries up to top are
-  // ever read.
-  Real values[kEntries];
-  char ops[kEntries];
-  bool negateNext[kEntries];
-  int top = 0;
-  values[0] = 0;
-  ops[0] = '+';
-  negateNext[0] = false;
+  // The steps of each open group, the innermost at g, whose sum is kept out of memory (an
+  // extended real goes to memory and back slowly).
+  PendingSteps groups[kMaxDepth + 1];
+  PendingSteps* g = groups;
+  *g = kNewGroup;
+  Real sum = 0;
+  // The last value read, whose operator is still to come.
   Real last = 0;
-  int base = 0;  // the first entry of the innermost open group
-  int outerBase[kMaxDepth];
-  int function[kMaxDepth];
-  int depth = 0;
   bool error = false;
 
-  // Reduces while op binds no tighter than the operator before the last value (the end of a
-  // group or of the text, op 0, binds least).
-  auto reduce = [&](char op) {
-    const int precedence = Precedence(op);
-    while (top >= base && precedence <= Precedence(ops[top])) {
-      const EvalResult r = Apply(ops[top], values[top], last);
-      error = error || r.error;
-      last = r.value;
-      --top;
+  // Ends the factor that the operand just read belongs to: the power waiting for it, then the
+  // product waiting for that (before an operator of the product level or below).
+  auto endFactor = [&] {
+    if (g->powerOp != 0) {
+      const EvalResult r = ApplyRare(g->powerOp, g->power, last);
+      error |= r.error;
+      last = g->powerNegated ? -r.value : r.value;
+      g->powerOp = 0;
+      g->powerNegated = false;
     }
+    if (g->productOp != 0) {
+      const EvalResult r = g->productOp == '*'                ? Checked(g->product * last)
+                           : g->productOp == '/' && last != 0 ? Checked(g->product / last)
+                                                              : ProductRare(*g, last);
+      error |= r.error;
+      last = r.value;
+      g->productOp = 0;
+    }
+  };
+  // Ends the term, once its factor has ended: the sum takes it.
+  auto addTerm = [&] {
+    const EvalResult r = Checked(sum + last);
+    error |= r.error;
+    sum = r.value;
   };
 
   // Past 256 tokens the text fails, and an operator token keeps only 20 bytes: the table
@@ -485,7 +519,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       if (countTokens && ++tokens > kMaxTokens) return false;
       operatorBytes = 0;
       const Real value = readNumber();
-      last = negateNext[top] ? -value : value;
+      last = g->negate ? -value : value;
     } else if (IsPi(text, i)) {
       // "pi" written out would be a number of its own here, ended by what follows it.
       if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
@@ -493,7 +527,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       operatorBytes = 0;
       written += kPiText.size() - 2;
       i += 2;
-      last = negateNext[top] ? -kPiValue : kPiValue;
+      last = g->negate ? -kPiValue : kPiValue;
     } else if (kind == kSign) {
       if (!opened) return false;
       // A sign that opens an operand is the number 0 and this operator, read next.
@@ -508,7 +542,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         if (operatorBytes++ == 0) ++tokens;
         name[nameLength++] = s[i++];
       }
-      if (i == n || s[i] != '(' || depth == kMaxDepth) return false;  // *3, sin-, sin2
+      if (i == n || s[i] != '(' || g == groups + kMaxDepth) return false;  // *3, sin-, sin2
       bool lone = false;
       if (nameLength == 0) {
         // A lone number in parentheses, as a row's value is substituted: its value is taken
@@ -528,7 +562,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
             ++tokens;
             // The group's sum, 0 + value, is the value itself: a number read is finite and
             // never below +0.
-            last = negateNext[top] ? -value : value;
+            last = g->negate ? -value : value;
             opened = true;
             if (countTokens && tokens > kMaxTokens) return false;
             lone = true;
@@ -540,13 +574,10 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       if (!lone) {
         ++i;
         if (operatorBytes++ == 0) ++tokens;
-        function[depth] =
-            nameLength > 0 ? FunctionIndex(std::string_view(name, nameLength)) : kNoFunction;
-        outerBase[depth++] = base;
-        base = ++top;
-        values[top] = 0;
-        ops[top] = '+';
-        negateNext[top] = false;
+        g->sum = sum;
+        *++g = kNewGroup;
+        sum = 0;
+        if (nameLength > 0) g->function = FunctionIndex(std::string_view(name, nameLength));
         opened = true;
         if (tooLong()) return false;
         continue;  // the group's first operand
@@ -559,34 +590,64 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     for (;;) {
       skip();
       if (i == n) {
-        if (depth > 0 || written > kMaxText) return false;  // the written-out text is cut
-        reduce(0);
-        result = {last, error};
+        if (g != groups || written > kMaxText) return false;  // the written-out text is cut
+        endFactor();
+        addTerm();
+        result = {sum, error};
         return true;
       }
       c = s[i++];
       if (operatorBytes++ == 0) ++tokens;
       if (c != ')') break;
-      if (depth == 0) return false;
-      reduce(0);
-      base = outerBase[--depth];
-      if (function[depth] != kNoFunction) {
-        const EvalResult r = ApplyFunction(function[depth], last);
-        error = error || r.error;
+      if (g == groups) return false;
+      endFactor();
+      addTerm();
+      last = sum;
+      if (g->function != kNoFunction) {
+        const EvalResult r = ApplyFunction(g->function, last);
+        error |= r.error;
         last = r.value;
       }
-      if (negateNext[top]) last = -last;
+      --g;
+      sum = g->sum;
+      if (g->negate) last = -last;
       if (tooLong()) return false;
     }
-    if (!IsOperatorByte(c)) return false;  // 2(3), (2)3, 2x
-    reduce(c);
-    ++top;
-    values[top] = last;
-    ops[top] = c;
-    negateNext[top] = false;
+    switch (c) {
+      case '+':
+      case '-':
+        endFactor();
+        addTerm();
+        g->subtract = c == '-';
+        break;
+      case '*':
+      case '/':
+      case '%':
+        endFactor();
+        g->product = last;
+        g->productOp = c;
+        break;
+      case '^':
+      case '~':
+        if (g->powerOp != 0) {
+          // A power of a power: the first one is its base (its negation stays taken back).
+          const EvalResult r = ApplyRare(g->powerOp, g->power, last);
+          error |= r.error;
+          last = r.value;
+        } else if (g->productOp == 0 && g->subtract) {
+          last = -last;  // the term's first factor: the power takes its sign back
+          g->powerNegated = true;
+        }
+        g->power = last;
+        g->powerOp = c;
+        break;
+      default:
+        return false;  // 2(3), (2)3, 2x
+    }
+    g->negate = c == '-';
     // The signs after the operator.
     for (skip(); i < n && classOf(i) == kSign; skip()) {
-      if (s[i++] == '-') negateNext[top] = !negateNext[top];
+      if (s[i++] == '-') g->negate = !g->negate;
       ++operatorBytes;
     }
     opened = false;

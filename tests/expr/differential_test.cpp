@@ -149,5 +149,20 @@ TEST(Differential, Pi) {
   }
 }
 
+// A "-" is taken as the addition of its term negated with the term's first factor; the steps
+// where the sign does not simply follow are these: powers of the first factor, 0/0, zeros.
+TEST(Differential, SubtractedTerms) {
+  for (const char* text :
+       {"5-2^2",    "5--2^2",         "5-2^3^2",   "5-2^2*3",   "5-3*2^2",
+        "5-2^-2",   "-2^2",           "(-2^2)",    "5-(2)^2",   "5-sin(30)^2",
+        "5-(-8)~3", "5-8~3*2",        "5-0/0",     "5--0/0",    "5-0*3/0",
+        "5-4%2/0",  "0/0-0/0",        "5-0/0*3",   "5-3/0",     "5-3%0",
+        "5-7%3",    "5--7%3*2",       "0-0",       "(0-0)*-1",  "-0",
+        "(-0)*-1",  "0-(0)*-1",       "1-1",       "1-1*1",     "-(0)",
+        "2-1E4000", "-1E4000*1E4000", "5-2^2-3^3", "5-2^2+3^2", "1-(2-(3-4^2)^2)"}) {
+    ExpectSame(text);
+  }
+}
+
 }  // namespace
 }  // namespace pelmix
