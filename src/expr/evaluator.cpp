@@ -111,6 +111,17 @@ inline EvalResult Apply(char op, Real a, Real b) {
   return Checked(x);
 }
 
+// A power or a root. Squares and cubes, the common powers, are taken inline, as the products
+// that Power's squaring gives for them: Power's tests for a whole exponent switch the rounding
+// mode, which is slow. (Power gives +0 for a base of 0, where the cube of -0 is -0.)
+inline EvalResult Raise(char op, Real a, Real b) {
+  if (op == '^' && a != 0) {
+    if (b == 2) return Checked(a * a);
+    if (b == 3) return Checked(a * (a * a));
+  }
+  return ApplyRare(op, a, b);
+}
+
 // Whether the signs written right after an operator's first byte negate the operand that
 // follows (2*-3 is -6, 2^-2 is 0.25): an odd number of "-" before the first other byte.
 bool NegatesNext(std::string_view text) {
@@ -431,7 +442,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   // product waiting for that (before an operator of the product level or below).
   auto endFactor = [&] {
     if (g->powerOp != 0) {
-      const EvalResult r = ApplyRare(g->powerOp, g->power, last);
+      const EvalResult r = Raise(g->powerOp, g->power, last);
       error |= r.error;
       last = g->powerNegated ? -r.value : r.value;
       g->powerOp = 0;
@@ -631,7 +642,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       case '~':
         if (g->powerOp != 0) {
           // A power of a power: the first one is its base (its negation stays taken back).
-          const EvalResult r = ApplyRare(g->powerOp, g->power, last);
+          const EvalResult r = Raise(g->powerOp, g->power, last);
           error |= r.error;
           last = r.value;
         } else if (g->productOp == 0 && g->subtract) {

@@ -164,5 +164,17 @@ TEST(Differential, SubtractedTerms) {
   }
 }
 
+// Squares and cubes are taken without Power: signs, zeros, ones, overflow and underflow.
+TEST(Differential, SquaresAndCubes) {
+  for (const char* text :
+       {"3^2",        "3^3",         "(-3)^2",    "(-3)^3",    "2*-3^3",      "2*-0^3",
+        "0^2",        "0^3",         "1^3",       "1.5^3",     "2^2^3",       "2^--2",
+        "2^-2",       "3^2.0",       "3 ^ 3",     "1E2500^2",  "1E1700^3",    "-1E1700^3*1",
+        "1/1E2500^2", "1/-1E1700^3", "1E-2500^2", "1E-1700^3", "(1+1E-19)^2", "2^3~2",
+        "5-(2)^3",    "sin(30)^3"}) {
+    ExpectSame(text);
+  }
+}
+
 }  // namespace
 }  // namespace pelmix
