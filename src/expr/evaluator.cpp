@@ -361,11 +361,12 @@ char NextByte(std::string_view text, std::size_t& i) {
 
 // ---- The plain forms, as they are read ----------------------------------------------------
 
-// What a byte is to the evaluation.
+// What a byte is to the evaluation. The classes that may be skipped come first and those that
+// end a number last, so that each is told by one comparison.
 enum ByteClass : std::uint8_t {
   kSkipped,   // changes nothing, not even the last byte seen
-  kDigit,     // a digit or the point
   kExponent,  // "E" or "D": an exponent's sign inside a number, else skipped
+  kDigit,     // a digit or the point
   kSign,      // "+" or "-"
   kLetter,    // a small letter: part of a function's name
   kOther,     // the other operators and the parentheses
@@ -387,7 +388,7 @@ constexpr std::array<ByteClass, 256> MakeByteClasses() {
 constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
 
 // Whether a byte of this class after a number ends it; the others may go on with it.
-bool EndsNumber(ByteClass kind) { return kind == kSign || kind == kLetter || kind == kOther; }
+bool EndsNumber(ByteClass kind) { return kind >= kSign; }
 
 // The steps of one group of the plain evaluation that wait for their right operand: at most one
 // for each precedence level, as each binds tighter than the one below it. A "-" adds the term
@@ -480,13 +481,15 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   auto skip = [&] {
     while (i < n) {
       const ByteClass kind = classOf(i);
+      // Mostly there is nothing to skip.
+      if (kind > kExponent) [[likely]] {
+        break;
+      }
       if (kind == kSkipped) {
         ++i;
-      } else if (kind == kExponent) {
+      } else {
         bool negative;
         i = PastExponentSign(text, i, negative);
-      } else {
-        break;
       }
     }
   };
@@ -521,9 +524,10 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   };
 
   bool opened = true;  // at the start or right after "(": a sign there opens an operand
+  skip();
   for (;;) {
     // An operand: a number, a sign that opens one, or a group with the name of its function.
-    skip();
+    // What is skipped before it is skipped by the step that leads here.
     if (i == n) return false;  // a trailing operator, an open "("
     const ByteClass kind = classOf(i);
     if (kind == kDigit) {
@@ -591,6 +595,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         if (nameLength > 0) g->function = FunctionIndex(std::string_view(name, nameLength));
         opened = true;
         if (tooLong()) return false;
+        skip();
         continue;  // the group's first operand
       }
     }
