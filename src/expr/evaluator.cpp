@@ -423,9 +423,10 @@ constexpr PendingSteps kNewGroup = {0, 0, 0, 0, 0, false, false, false, kNoFunct
 // the text leaves the plain forms: operand and operator in turn, each operator one byte with
 // signs after it, a "(" after an operator, at the start or after another "(", with the name of
 // its function right before it, a ")" after an operand, nothing left open at the end.
-// Past 256 tokens the text fails: countTokens keeps their count, which a text below 128 bytes
-// never needs (each byte makes at most two, and "pi" one).
-template <bool countTokens>
+// The table's limit of 256 tokens is out of reach here, the text being cut at 255 bytes: each
+// token begins at a byte of its own (the zero of a sign that opens an operand at the "(" before
+// it, which begins no operator token, as no operand comes right before a "("), but for one at
+// the start of the text.
 bool EvaluatePlain(std::string_view text, EvalResult& result) {
   constexpr int kMaxDepth = 24;
   constexpr std::size_t kMaxName = 8;
@@ -465,11 +466,9 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     sum = r.value;
   };
 
-  // Past 256 tokens the text fails, and an operator token keeps only 20 bytes: the table
-  // decides both.
+  // An operator token keeps only 20 bytes: the table decides what that makes of it.
   // The bytes of the text with each "pi" written out.
   std::size_t written = text.size();
-  int tokens = 0;
   std::size_t operatorBytes = 0;  // the bytes of the operator token being read
   NumberReader number;
   const char* const s = text.data();
@@ -518,10 +517,8 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     return number.Value(text, i);
   };
 
-  // An operator token of 20 bytes, or too many tokens, leave the plain forms.
-  auto tooLong = [&] {
-    return operatorBytes >= TokenText::kCapacity || (countTokens && tokens > kMaxTokens);
-  };
+  // An operator token of 20 bytes leaves the plain forms.
+  auto tooLong = [&] { return operatorBytes >= TokenText::kCapacity; };
 
   bool opened = true;  // at the start or right after "(": a sign there opens an operand
   skip();
@@ -531,14 +528,12 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     if (i == n) return false;  // a trailing operator, an open "("
     const ByteClass kind = classOf(i);
     if (kind == kDigit) {
-      if (countTokens && ++tokens > kMaxTokens) return false;
       operatorBytes = 0;
       const Real value = readNumber();
       last = g->negate ? -value : value;
     } else if (IsPi(text, i)) {
       // "pi" written out would be a number of its own here, ended by what follows it.
       if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
-      if (countTokens && ++tokens > kMaxTokens) return false;
       operatorBytes = 0;
       written += kPiText.size() - 2;
       i += 2;
@@ -546,7 +541,6 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     } else if (kind == kSign) {
       if (!opened) return false;
       // A sign that opens an operand is the number 0 and this operator, read next.
-      ++tokens;
       operatorBytes = 0;
       last = 0;
     } else {
@@ -554,7 +548,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       std::size_t nameLength = 0;
       for (; i < n && classOf(i) == kLetter; skip()) {
         if (nameLength == kMaxName || IsPi(text, i)) return false;
-        if (operatorBytes++ == 0) ++tokens;
+        ++operatorBytes;
         name[nameLength++] = s[i++];
       }
       if (i == n || s[i] != '(' || g == groups + kMaxDepth) return false;  // *3, sin-, sin2
@@ -570,16 +564,13 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
           const Real value = readNumber();
           if (i < n && s[i] == ')') {
             ++i;
-            if (operatorBytes++ == 0) ++tokens;  // the "("
+            ++operatorBytes;  // the "("
             if (tooLong()) return false;
-            if (countTokens && ++tokens > kMaxTokens) return false;  // the number
             operatorBytes = 1;  // the ")" opens the next operator token
-            ++tokens;
             // The group's sum, 0 + value, is the value itself: a number read is finite and
             // never below +0.
             last = g->negate ? -value : value;
             opened = true;
-            if (countTokens && tokens > kMaxTokens) return false;
             lone = true;
           } else {
             i = open;
@@ -588,7 +579,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
       }
       if (!lone) {
         ++i;
-        if (operatorBytes++ == 0) ++tokens;
+        ++operatorBytes;
         g->sum = sum;
         *++g = kNewGroup;
         sum = 0;
@@ -613,7 +604,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
         return true;
       }
       c = s[i++];
-      if (operatorBytes++ == 0) ++tokens;
+      ++operatorBytes;
       if (c != ')') break;
       if (g == groups) return false;
       endFactor();
@@ -669,11 +660,6 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     opened = false;
     if (tooLong()) return false;
   }
-}
-
-bool EvaluatePlain(std::string_view text, EvalResult& result) {
-  return text.size() > kMaxTokens / 2 ? EvaluatePlain<true>(text, result)
-                                      : EvaluatePlain<false>(text, result);
 }
 
 // ---- Any text, from a table of its tokens -------------------------------------------------

@@ -124,6 +124,32 @@ TEST(Differential, RandomBytes) {
   for (int i = 0; i < 60000; ++i) ExpectSame(RandomText(random, bytes, i % 10 == 0 ? 300 : 30));
 }
 
+// Texts of up to 255 bytes with the most tokens the plain forms allow: one for each byte, and
+// the zero of each sign that opens an operand.
+TEST(Differential, DenseTokens) {
+  static constexpr std::string_view kPieces[] = {"1", "1", "1", "(-1)", "(+1)", "(-(-1))", "-1"};
+  std::mt19937 random(31);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  for (int i = 0; i < 4000; ++i) {
+    std::string text = i % 2 == 0 ? "-1" : "(-1)";
+    for (;;) {
+      std::string next(1, i % 3 == 0 ? '*' : '+');
+      next += kPieces[piece(random)];
+      if (text.size() + next.size() > 255) break;
+      text += next;
+    }
+    text.append(255 - text.size(), '1');  // the last number takes what is left
+    ExpectSame(text);
+  }
+  // Every byte begins a token, and the sign at the start adds its zero: 256 tokens.
+  std::string full = "-(-1";
+  while (full.size() + 2 < 255) full += "+1";
+  full += ")";
+  ASSERT_EQ(full.size(), 255u);
+  ExpectSame(full);
+  EXPECT_EQ(EvaluateExpression(full), (EvalResult{-124, false}));
+}
+
 // "pi" everywhere a text can hold it: as an operand, next to digits, points, blanks, exponent
 // signs and names, in groups, and so often that the written-out text passes 255 bytes.
 TEST(Differential, Pi) {
