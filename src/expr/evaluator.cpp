@@ -494,8 +494,10 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   };
 
   // The number that starts at i: it goes on through skipped bytes, more digits and its
-  // exponent. Leaves i where it ends.
-  auto readNumber = [&] {
+  // exponent. Leaves i where it ends. Always inlined: the evaluation is past the size up to
+  // which the compiler inlines it on its own, and out of line it would keep i and the number
+  // in memory.
+  auto readNumber = [&]() __attribute__((always_inline)) {
     number.Start(i);
     i = number.Digits(text, i);
     for (;;) {
