@@ -1,7 +1,7 @@
 // The expression evaluator. A text in the plain forms of arithmetic (operands and operators in
 // turn, groups closed in order, a function's name right before its "(") is evaluated in one
-// pass as it is read: the numbers straight from the text, exponent signs on the way, each value
-// shifted onto the stack of its group and reduced as soon as the operator after it allows. Any
+// pass as it is read: the numbers straight from the text, exponent signs and "pi" on the way,
+// each group keeping one step for each precedence level that waits for its right operand. Any
 // other text is read into a table of tokens and evaluated there: innermost-first resolution of
 // the parentheses in place, then a shift-reduce pass over each flat sequence. That is where the
 // rules of the odd forms live (an operator token holding letters or parentheses out of place, a
@@ -53,8 +53,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // "pi" is written out as this number, in the text, so that "2pi" is the number
 // 23.14159265358979.
 constexpr std::string_view kPiText = "3.14159265358979";
-// Its value as the number reader reads it: its digits divided by 10^14, in one rounding.
-constexpr Real kPiValue = 314159265358979.0L / 1e14L;
+// Its value as the number reader reads it: its digits divided by the power of ten of its
+// decimals, in one rounding.
+constexpr Real PiValue() {
+  std::uint64_t digits = 0;
+  int decimals = -1;  // none before the point
+  for (const char c : kPiText) {
+    if (c == '.') {
+      decimals = 0;
+    } else {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    }
+  }
+  return static_cast<Real>(digits) / kPowersOfTen[decimals];
+}
+constexpr Real kPiValue = PiValue();
 
 bool IsPi(std::string_view text, std::size_t i) {
   return text[i] == 'p' && i + 1 < text.size() && text[i + 1] == 'i';
@@ -418,8 +432,8 @@ constexpr PendingSteps kNewGroup = {0, 0, 0, 0, 0, false, false, false, kNoFunct
   return ApplyRare(g.productOp, g.product, b);
 }
 
-// Evaluates text as it is read: each value is shifted onto the stack of its group, and reduced
-// as soon as the operator after it binds no tighter than the one before it. false as soon as
+// Evaluates text as it is read: each operand ends the steps of its group that bind at least as
+// tightly as the operator after it, and that operator waits for the next. false as soon as
 // the text leaves the plain forms: operand and operator in turn, each operator one byte with
 // signs after it, a "(" after an operator, at the start or after another "(", with the name of
 // its function right before it, a ")" after an operand, nothing left open at the end.
@@ -466,10 +480,11 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     sum = r.value;
   };
 
-  // An operator token keeps only 20 bytes: the table decides what that makes of it.
   // The bytes of the text with each "pi" written out.
   std::size_t written = text.size();
-  std::size_t operatorBytes = 0;  // the bytes of the operator token being read
+  // The bytes of the operator token being read. It keeps only 20: the table decides what that
+  // makes of a longer one.
+  std::size_t operatorBytes = 0;
   NumberReader number;
   const char* const s = text.data();
   const std::size_t n = text.size();
