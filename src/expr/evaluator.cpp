@@ -404,6 +404,61 @@ constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
 // Whether a byte of this class after a number ends it; the others may go on with it.
 bool EndsNumber(ByteClass kind) { return kind >= kSign; }
 
+// The digits of text from i, added to m; returns where they end.
+inline std::size_t WholeDigits(std::string_view text, std::size_t i, std::uint64_t& m) {
+  for (unsigned d; i < text.size() && (d = static_cast<unsigned char>(text[i]) - '0') < 10; ++i) {
+    m = m * 10 + d;
+  }
+  return i;
+}
+
+// The number at text[i] in its common forms, read in locals: up to 18 digits with at most one
+// point, then perhaps an exponent of up to four digits, in at most the 20 bytes of a token,
+// and ended by a byte that ends numbers (or the text), with a power of ten that is exact.
+// Its value is the one NumberReader gives those forms. false, with i as it was, for any other
+// form: NumberReader reads it.
+[[gnu::always_inline]] inline bool CommonNumber(std::string_view text, std::size_t& i,
+                                                Real& value) {
+  const std::size_t n = text.size();
+  auto ends = [&](std::size_t at) {
+    return at == n || EndsNumber(kByteClasses[static_cast<std::uint8_t>(text[at])]);
+  };
+  std::uint64_t m = 0;
+  std::size_t j = WholeDigits(text, i, m);
+  std::size_t digits = j - i, decimals = 0;
+  const bool point = j < n && text[j] == '.';
+  if (point) {
+    const std::size_t from = ++j;
+    j = WholeDigits(text, j, m);
+    decimals = j - from;
+    digits += decimals;
+  }
+  if (digits == 0 || digits > 18) return false;  // below 10^18, m is a signed whole number
+  const Real whole = static_cast<Real>(static_cast<std::int64_t>(m));
+  if (ends(j)) {
+    i = j;
+    value = point ? whole / kPowersOfTen[decimals] : whole;
+    return true;
+  }
+  if (text[j] != 'E' && text[j] != 'D') return false;
+  bool negative;
+  const std::size_t from = PastExponentSign(text, j, negative);
+  std::uint64_t e = 0;
+  j = WholeDigits(text, from, e);
+  const std::size_t exponentDigits = j - from;
+  // The exponent takes two bytes of the token's text: "E+" or "E-".
+  if (exponentDigits == 0 || exponentDigits > 4 || !ends(j) ||
+      digits + point + 2 + exponentDigits > TokenText::kCapacity) {
+    return false;
+  }
+  const int scale =
+      (negative ? -static_cast<int>(e) : static_cast<int>(e)) - static_cast<int>(decimals);
+  if (scale < -kExactPowersOfTen || scale > kExactPowersOfTen) return false;
+  i = j;
+  value = scale >= 0 ? whole * kPowersOfTen[scale] : whole / kPowersOfTen[-scale];
+  return true;
+}
+
 // The steps of one group of the plain evaluation that wait for their right operand: at most one
 // for each precedence level, as each binds tighter than the one below it. A "-" adds the term
 // after it negated, so that the sum needs no operator: exact, since a group's sum is never -0
@@ -513,6 +568,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   // which the compiler inlines it on its own, and out of line it would keep i and the number
   // in memory.
   auto readNumber = [&]() __attribute__((always_inline)) {
+    if (Real value; CommonNumber(text, i, value)) return value;
     number.Start(i);
     i = number.Digits(text, i);
     for (;;) {

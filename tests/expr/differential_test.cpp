@@ -202,5 +202,31 @@ TEST(Differential, SquaresAndCubes) {
   }
 }
 
+// The common forms of a number, read on their own, at each edge where the number reader takes
+// over: the count of digits, the point, the exponent's signs and digits, the token's 20 bytes,
+// the exact powers of ten, and what ends a number; each alone, in a row's parentheses and in a
+// product.
+TEST(Differential, CommonNumbers) {
+  static constexpr const char* kNumbers[] = {
+      // Digits and the point; 18, 19 and 20 digits, and 2^63 near by.
+      "0", "7", "5.", ".5", ".", "0.0", "123456789012345678", "1234567890123456789",
+      "9223372036854775807", "9223372036854775808", "9999999999999999999", "12345678901234567890",
+      "1234567890.12345678", "1234567890.123456789", "00000000000000000001",
+      // The exponent's signs and digits, and the exact powers of ten.
+      "1.5E+3", "1.5E-3", "1.5E3", "1.5D3", "1.5E+++3", "1.5E+-3", "1.5E-+3", "1.5E--3", "1.5E+",
+      "1.5D", "1E+0027", "1E+0028", "1E-0027", "1.5E-26", "1.5E-27", "0.000000000000000001E+9",
+      "1E+00005", "0E+5",
+      // 20 and 21 bytes as the token's text.
+      "12345678901234.5E+10", "123456789012345.5E+10",
+      // What goes on with a number, or ends it.
+      "1.2.3", "1E+2.5", "1E+2E+3", "1 2", "1E+ 2", "1,234.5", "2pi"};
+  for (const std::string n : kNumbers) {
+    for (const std::string& text :
+         {n, "(" + n + ")", "(      " + n + ")", n + "*2", "2/" + n, "-" + n + "^2", n + "+1E+0"}) {
+      ExpectSame(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelmix
