@@ -543,7 +543,7 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   NumberReader number;
   const char* const s = text.data();
   const std::size_t n = text.size();
-  auto classOf = [&](std::size_t at) { return kByteClasses[static_cast<std::uint8_t>(s[at])]; };
+  auto classOf = [s](std::size_t at) { return kByteClasses[static_cast<std::uint8_t>(s[at])]; };
   // Past what changes nothing between tokens: blanks and the other skipped bytes, and "E" and
   // "D" outside a number, an "E" with the signs that make it the exponent's sign.
   std::size_t i = 0;
@@ -600,35 +600,45 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
     // What is skipped before it is skipped by the step that leads here.
     if (i == n) return false;  // a trailing operator, an open "("
     const ByteClass kind = classOf(i);
-    if (kind == kDigit) {
-      operatorBytes = 0;
-      const Real value = readNumber();
-      last = g->negate ? -value : value;
-    } else if (IsPi(text, i)) {
-      // "pi" written out would be a number of its own here, ended by what follows it.
-      if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
-      operatorBytes = 0;
-      written += kPiText.size() - 2;
-      i += 2;
-      last = g->negate ? -kPiValue : kPiValue;
-    } else if (kind == kSign) {
-      if (!opened) return false;
-      // A sign that opens an operand is the number 0 and this operator, read next.
-      operatorBytes = 0;
-      last = 0;
-    } else {
-      char name[kMaxName];
-      std::size_t nameLength = 0;
-      for (; i < n && classOf(i) == kLetter; skip()) {
-        if (nameLength == kMaxName || IsPi(text, i)) return false;
-        ++operatorBytes;
-        name[nameLength++] = s[i++];
+    bool group = false;
+    char name[kMaxName];
+    std::size_t nameLength = 0;
+    switch (kind) {
+      case kDigit: {
+        operatorBytes = 0;
+        const Real value = readNumber();
+        last = g->negate ? -value : value;
+        break;
       }
-      if (i == n || s[i] != '(' || g == groups + kMaxDepth) return false;  // *3, sin-, sin2
-      bool lone = false;
-      if (nameLength == 0) {
+      case kSign:
+        if (!opened) return false;
+        // A sign that opens an operand is the number 0 and this operator, read next.
+        operatorBytes = 0;
+        last = 0;
+        break;
+      case kLetter:
+        if (IsPi(text, i)) {
+          // "pi" written out would be a number of its own here, ended by what follows it.
+          if (i + 2 < n && !EndsNumber(classOf(i + 2))) return false;
+          operatorBytes = 0;
+          written += kPiText.size() - 2;
+          i += 2;
+          last = g->negate ? -kPiValue : kPiValue;
+          break;
+        }
+        for (; i < n && classOf(i) == kLetter; skip()) {
+          if (nameLength == kMaxName || IsPi(text, i)) return false;
+          ++operatorBytes;
+          name[nameLength++] = s[i++];
+        }
+        if (i == n || s[i] != '(') return false;  // sin-, sin2
+        group = true;
+        break;
+      default: {
+        if (s[i] != '(') return false;  // *3
         // A lone number in parentheses, as a row's value is substituted: its value is taken
         // as the group would give it, without opening one.
+        group = true;
         std::size_t j = i + 1;
         while (j < n && classOf(j) == kSkipped) ++j;
         if (j < n && classOf(j) == kDigit) {
@@ -644,24 +654,25 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
             // never below +0.
             last = g->negate ? -value : value;
             opened = true;
-            lone = true;
+            group = false;
           } else {
             i = open;
           }
         }
       }
-      if (!lone) {
-        ++i;
-        ++operatorBytes;
-        g->sum = sum;
-        *++g = kNewGroup;
-        sum = 0;
-        if (nameLength > 0) g->function = FunctionIndex(std::string_view(name, nameLength));
-        opened = true;
-        if (tooLong()) return false;
-        skip();
-        continue;  // the group's first operand
-      }
+    }
+    if (group) {
+      if (g == groups + kMaxDepth) return false;
+      ++i;
+      ++operatorBytes;
+      g->sum = sum;
+      *++g = kNewGroup;
+      sum = 0;
+      if (nameLength > 0) g->function = FunctionIndex(std::string_view(name, nameLength));
+      opened = true;
+      if (tooLong()) return false;
+      skip();
+      continue;  // the group's first operand
     }
 
     // Then the operator after the operand; each ")" before it closes a group, whose value is
