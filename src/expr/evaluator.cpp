@@ -564,9 +564,9 @@ bool EvaluatePlain(std::string_view text, EvalResult& result) {
   };
 
   // The number that starts at i: it goes on through skipped bytes, more digits and its
-  // exponent. Leaves i where it ends. Always inlined: the evaluation is past the size up to
-  // which the compiler inlines it on its own, and out of line it would keep i and the number
-  // in memory.
+  // exponent. Leaves i where it ends. Its common forms take no reader's state. Always inlined: the
+  // evaluation is past the size up to which the compiler inlines it on its own, and out of line it
+  // would keep i and the number in memory.
   auto readNumber = [&]() __attribute__((always_inline)) {
     if (Real value; CommonNumber(text, i, value)) return value;
     number.Start(i);
