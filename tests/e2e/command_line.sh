@@ -38,6 +38,10 @@ detached 0 'MENU\' --version /x100
 detached 2 --bogus 'MENU\'
 [ "$(cat "$OUT/err")" = "pelmix: unknown option --bogus (see pelmix --help)" ] ||
   fail "unknown option: $(cat "$OUT/err")"
+# What the line quotes of the command line is printable text: no escape reaches the terminal.
+detached 2 $'--bo\e[31mgus' 'MENU\'
+[ "$(cat "$OUT/err")" = "pelmix: unknown option --bo?[31mgus (see pelmix --help)" ] ||
+  fail "unknown option with an escape: $(cat -v "$OUT/err")"
 # "--" ends the options: what follows is the menu's command line.
 detached 2 -- --help
 [ "$(cat "$OUT/err")" = 'pelmix: --help\: no such directory' ] || fail "after --: $(cat "$OUT/err")"

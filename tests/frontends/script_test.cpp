@@ -377,6 +377,10 @@ TEST_F(ScriptRun, ProgramExitCodes) {
   WriteScript("wait\nflap\n");
   EXPECT_EQ(run("script.txt"), kExitScriptError);
   EXPECT_EQ(Read("err.txt"), "pelmix-script: script.txt:2: unknown command 'flap'\n");
+  // What a message quotes of the script reaches the terminal as printable text only.
+  WriteScript("wait\n\x1b[2Jflap\n");
+  EXPECT_EQ(run("script.txt"), kExitScriptError);
+  EXPECT_EQ(Read("err.txt"), "pelmix-script: script.txt:2: unknown command '?[2Jflap'\n");
   WriteScript("wait\n");
   EXPECT_EQ(run("script.txt"), kExitScriptExhausted);
   EXPECT_NE(Read("err.txt").find("the script has run out"), std::string::npos);
@@ -389,6 +393,8 @@ TEST_F(ScriptRun, ProgramExitCodes) {
   } cases[] = {
       {"--bogus script.txt", kExitScriptError,
        "pelmix-script: unknown option --bogus (see pelmix-script --help)\n"},
+      {"--bo$(printf '\\033')[31mgus script.txt", kExitScriptError,
+       "pelmix-script: unknown option --bo?[31mgus (see pelmix-script --help)\n"},
       {"script.txt --host", kExitScriptError,
        "pelmix-script: option --host needs a value (see pelmix-script --help)\n"},
       {"--host=absent.txt script.txt", kExitScriptError,

@@ -1,5 +1,9 @@
 #include "frontends/common/front_end_options.h"
 
+#include <cstdio>
+
+#include "text/utf8.h"
+
 namespace pelmix {
 
 const std::string* FrontEndArguments::Find(std::string_view name) const {
@@ -52,6 +56,11 @@ bool SplitFrontEndArguments(int argc, const char* const* argv,
     out.options.push_back(std::move(given));
   }
   return true;
+}
+
+void PrintMessage(std::string_view program, std::string_view message) {
+  const std::string line = std::string(program) + ": " + PrintableUtf8(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace pelmix

@@ -34,4 +34,9 @@ bool SplitFrontEndArguments(int argc, const char* const* argv,
                             std::span<const FrontEndOption> known, FrontEndArguments& out,
                             std::string& error);
 
+// Writes "program: message" as one line to standard error. The message may quote the command
+// line, a script or a file name, outside input, so it is written as printable text
+// (PrintableUtf8): nothing of it reaches the terminal as a control sequence.
+void PrintMessage(std::string_view program, std::string_view message);
+
 }  // namespace pelmix

@@ -158,7 +158,7 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
   FrontEndArguments arguments;
   std::string source, error;
   if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
-    std::fprintf(stderr, "pelmix-script: %s (see pelmix-script --help)\n", error.c_str());
+    PrintMessage("pelmix-script", error + " (see pelmix-script --help)");
     return kExitScriptError;
   }
   if (arguments.Has("help")) {
@@ -177,18 +177,18 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
   Script host;
   if (const std::string* file = arguments.Find("host");
       file != nullptr && !ReadHostFile(*file, host, error)) {
-    std::fprintf(stderr, "pelmix-script: %s\n", error.c_str());
+    PrintMessage("pelmix-script", error);
     return kExitScriptError;
   }
   const char* scriptPath = arguments.rest[0];
   if (!ReadScriptFile(scriptPath, source, error)) {
-    std::fprintf(stderr, "pelmix-script: cannot read %s: %s\n", scriptPath, error.c_str());
+    PrintMessage("pelmix-script", "cannot read " + std::string(scriptPath) + ": " + error);
     return kExitScriptError;
   }
   Script script;
   const std::string directory = std::strcmp(scriptPath, "-") == 0 ? "" : DirectoryOf(scriptPath);
   if (!ParseScript(source, script, error, directory)) {
-    std::fprintf(stderr, "pelmix-script: %s:%s\n", scriptPath, error.c_str());
+    PrintMessage("pelmix-script", std::string(scriptPath) + ":" + error);
     return kExitScriptError;
   }
   auto machine = std::make_unique<Machine>();

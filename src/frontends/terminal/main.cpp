@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   pelmix::FrontEndArguments arguments;
   std::string error;
   if (!pelmix::SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
-    std::fprintf(stderr, "pelmix: %s (see pelmix --help)\n", error.c_str());
+    pelmix::PrintMessage("pelmix", error + " (see pelmix --help)");
     return pelmix::kCommandLineExit;
   }
   if (arguments.Has("help")) {
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   // Before the terminal is taken over, so that the message stays readable on the screen.
   std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
   if (!pelmix::PrepareStartDirectory(args, error)) {
-    std::fprintf(stderr, "pelmix: %s\n", error.c_str());
+    pelmix::PrintMessage("pelmix", error);
     return pelmix::kCommandLineExit;
   }
   std::vector<const char*> launch;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   pelmix::ConsoleStartup(machine);
   pelmix::TerminalFrontEnd frontEnd;
   if (!frontEnd.Start(error)) {
-    std::fprintf(stderr, "pelmix: %s\n", error.c_str());
+    pelmix::PrintMessage("pelmix", error);
     return 1;
   }
   pelmix::SetExitHook(pelmix::RestoreTerminal);

@@ -23,7 +23,7 @@ void CloseWindow() {
 }
 
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "pelmix-window: %s (see pelmix-window --help)\n", what.c_str());
+  pelmix::PrintMessage("pelmix-window", what + " (see pelmix-window --help)");
   return pelmix::kCommandLineExit;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   // Before the window opens, so that the message is read where the command was typed.
   std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
   if (!PrepareStartDirectory(args, error)) {
-    std::fprintf(stderr, "pelmix-window: %s\n", error.c_str());
+    PrintMessage("pelmix-window", error);
     return kCommandLineExit;
   }
   std::vector<const char*> launch;
@@ -67,14 +67,14 @@ int main(int argc, char** argv) {
   if (const std::string* file = arguments.Find("host")) {
     script::Script host;
     if (!script::ReadHostFile(*file, host, error)) {
-      std::fprintf(stderr, "pelmix-window: %s\n", error.c_str());
+      PrintMessage("pelmix-window", error);
       return kCommandLineExit;
     }
     for (const script::Command& c : host.commands) script::ApplySetUp(machine, c);
   }
   static WindowFrontEnd frontEnd;
   if (!frontEnd.Start(scale, error)) {
-    std::fprintf(stderr, "pelmix-window: cannot open a window: %s\n", error.c_str());
+    PrintMessage("pelmix-window", "cannot open a window: " + error);
     return 1;
   }
   g_frontEnd = &frontEnd;
