@@ -28,7 +28,8 @@ command -v strace >/dev/null || need+=(strace)
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 command -v xdotool >/dev/null || need+=(xdotool)
-command -v convert >/dev/null || need+=(imagemagick)
+# By names only ImageMagick has: another program may be called convert.
+command -v import >/dev/null && command -v convert-im6.q16 >/dev/null || need+=(imagemagick)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo

@@ -38,7 +38,7 @@ shows() {
   local diff=""
   for _ in $(seq 50); do
     import -window "$wid" "$WORK/shot.png"
-    convert "$WORK/shot.png" -sample 640x400 "$WORK/small.png"
+    convert-im6.q16 "$WORK/shot.png" -sample 640x400 "$WORK/small.png"
     diff=$(compare -metric AE "$WORK/small.png" "$1" null: 2>&1 || true)
     [ "$diff" = "0" ] && return 0
     sleep 0.1
