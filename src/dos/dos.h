@@ -160,6 +160,8 @@ std::string HostPath(std::string_view dosPath);
 // nothing, or something the program may not look into.
 enum class PathKind : std::uint8_t { kDirectory, kOther, kMissing, kDenied };
 PathKind KindOfPath(std::string_view dosPath);
+// The same for a host path, as it stands.
+PathKind KindOfHostPath(std::string_view hostPath);
 
 // The DOS path of an existing host directory given by its host path: relative to the current
 // directory when it lies inside it (empty for the current directory itself), else from the root

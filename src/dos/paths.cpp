@@ -108,10 +108,12 @@ PathParts SplitPath(std::string_view dosPath) {
   return parts;
 }
 
-PathKind KindOfPath(std::string_view dosPath) {
-  std::string host = HostPath(dosPath);
+PathKind KindOfPath(std::string_view dosPath) { return KindOfHostPath(HostPath(dosPath)); }
+
+PathKind KindOfHostPath(std::string_view hostPath) {
+  std::string host(hostPath);
   struct stat st;
-  if (host.empty()) return PathKind::kMissing;
+  if (host.empty() || host.find('\0') != std::string::npos) return PathKind::kMissing;
   // "FILE/" would be no such file: the final separator only asks for a directory.
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   if (stat(host.c_str(), &st) != 0) return errno == EACCES ? PathKind::kDenied : PathKind::kMissing;

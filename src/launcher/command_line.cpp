@@ -46,7 +46,70 @@ std::int16_t WholeNumber(std::string_view s) {
   return static_cast<std::int16_t>(negative ? -value : value);
 }
 
+// How many characters of a switch argument ParseOptions reads: the "/", the letter and what the
+// letter takes after it; 0 for a letter that selects no switch.
+std::size_t SwitchLength(std::string_view arg) {
+  switch (CharAt(arg, 2)) {
+    case 'B':
+    case 'b':
+    case 'C':
+    case 'c':
+    case 'W':
+    case 'w':
+    case 'H':
+    case 'h':
+    case 'K':
+    case 'k':
+    case 'J':
+    case 'j':
+      // The fourth character counts only as the "-" that turns reverse video off.
+      return CharAt(arg, 4) == '-' ? 4 : 3;
+    case 'Q':
+    case 'q':
+    case 'V':
+    case 'v':
+      return 2;
+    case 'U':
+    case 'u':
+      return 3;
+    case 'S':
+    case 's':
+      return 4;
+    case 'X':
+    case 'x':
+    case 'Y':
+    case 'y':
+      return 5;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
+
+std::string IgnoredArguments(int argCount, const char* const* args) {
+  std::string ignored;
+  const auto add = [&](const std::string& what) {
+    ignored += (ignored.empty() ? "" : ", ") + what;
+  };
+  for (int i = 0; i < argCount && args != nullptr; ++i) {
+    const std::string arg = args[i] ? args[i] : "";
+    if (CharAt(arg, 1) != '/') {
+      // The first argument is the start directory unless it holds a "/".
+      if (i > 0 || arg.find('/') != std::string::npos) {
+        add(arg + " (neither the start directory nor a switch)");
+      }
+      continue;
+    }
+    const std::size_t length = SwitchLength(arg);
+    if (length == 0) {
+      add(arg + " (no such switch)");
+    } else if (arg.size() > length) {
+      add("\"" + arg.substr(length) + "\" of " + arg);
+    }
+  }
+  return ignored;
+}
 
 MouseConvention ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
                              LaunchOptions& options) {

@@ -28,10 +28,15 @@ detached() {
 detached 0 --help
 head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [START-DIRECTORY] [SWITCH...]' ||
   fail "--help: $(head -1 "$OUT/out")"
-for switch in /Bn /Cn /Wn /Hn /Kn /Jn /Un /SF+ /SC+ /Xnnn /Ynnn /V /Q --help --version; do
+for switch in /Bn /Cn /Wn /Hn /Kn /Jn /Un /SF+ /SC+ /Xnnn /Ynnn /V /Q '-h, --help' '-V, --version'; do
   grep -qF -- "  $switch" "$OUT/out" || fail "--help does not explain $switch"
 done
 [ ! -s "$OUT/err" ] || fail "--help wrote errors: $(cat "$OUT/err")"
+detached 0 -h
+head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [START-DIRECTORY] [SWITCH...]' ||
+  fail "-h: $(head -1 "$OUT/out")"
+detached 0 -V
+[ "$(cat "$OUT/out")" = "pelmix $PELMIX_VERSION" ] || fail "-V: $(cat "$OUT/out")"
 detached 0 'MENU\' --version /x100
 [ "$(cat "$OUT/out")" = "pelmix $PELMIX_VERSION" ] || fail "--version: $(cat "$OUT/out")"
 
@@ -48,6 +53,13 @@ detached 2 -- --help
 detached 2 'MENU\README.BAT' /x100
 [ "$(cat "$OUT/err")" = 'pelmix: MENU\README.BAT\: not a directory' ] ||
   fail "a file: $(cat "$OUT/err")"
+# Host paths that name no directory are errors like the DOS spelling, before any screen.
+detached 2 MENU/NOSUCH/
+[ "$(cat "$OUT/err")" = 'pelmix: MENU/NOSUCH/: no such directory' ] || fail "host path: $(cat "$OUT/err")"
+detached 2 MENU/README.BAT
+[ "$(cat "$OUT/err")" = 'pelmix: MENU/README.BAT: not a directory' ] || fail "host file: $(cat "$OUT/err")"
+detached 2 /etc/passwd /x100
+[ "$(cat "$OUT/err")" = 'pelmix: /etc/passwd: not a directory' ] || fail "/etc/passwd: $(cat "$OUT/err")"
 
 # In a terminal, as a user meets it: the line stays readable on the screen.
 CURRENT=missing
@@ -56,4 +68,15 @@ expect_exit missing 2
 expect_restored missing
 screen missing | grep -qxF 'pelmix: MENU\NOSUCH\: no such directory' || fail "no message"
 [ "$(ls "$TREE")" = MENU ] || fail "wrote $(ls "$TREE")"
+
+# /var is the switch /V, not the host's directory; what no switch reads is named once the
+# screen is given back (here after Ctrl-C, which leaves without a choice).
+CURRENT=ignored
+run ignored "$TREE/MENU" "$PELMIX_BIN" /var /Z9 /X100/Y200
+wait_for ignored "メモを編集する"
+T send-keys -t ignored C-c
+expect_exit ignored 255
+expect_restored ignored
+screen ignored | grep -qxF 'pelmix: ignored: "ar" of /var, /Z9 (no such switch), "/Y200" of /X100/Y200' ||
+  fail "no line naming what was ignored"
 echo "PASS"

@@ -10,7 +10,7 @@
 namespace pelmix {
 namespace {
 
-constexpr FrontEndOption kKnown[] = {{"help"}, {"scale", true}, {"host", true}};
+constexpr FrontEndOption kKnown[] = {{"help"}, {"version"}, {"scale", true}, {"host", true}};
 
 // The split of a command line, written out: "scale=3 host=a | MENU\ /B1", or "error: ...".
 std::string Split(std::vector<const char*> args) {
@@ -38,6 +38,8 @@ TEST(FrontEndOptions, TakenOutBeforeTheDosCommandLine) {
       {{"--host", "--scale", "x"}, "host=--scale | x"},
       {{"--help", "--", "--scale=2", "-"}, "help | --scale=2 -"},  // "--" ends them
       {{"-", "-x", "/-"}, "| - -x /-"},
+      {{"-h", "MENU\\", "-V"}, "help version | MENU\\"},  // the short forms
+      {{"--", "-h"}, "| -h"},
       {{"--bogus"}, "error: unknown option --bogus"},
       {{"--bogus=1"}, "error: unknown option --bogus"},
       {{"MENU\\", "--scale"}, "error: option --scale needs a value"},

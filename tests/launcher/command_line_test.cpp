@@ -139,3 +139,36 @@ TEST(ParseOptions, OtherSwitches) {
 
 }  // namespace
 }  // namespace pelmix
+
+namespace pelmix {
+namespace {
+
+std::string Ignored(const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return IgnoredArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(IgnoredArguments, NamesWhatNoSwitchReads) {
+  const struct {
+    std::vector<std::string> args;
+    std::string ignored;
+  } cases[] = {
+      {{}, ""},
+      {{"MENU\\", "/b7-", "/c4", "/q", "/v", "/u3", "/sf+", "/x100", "/y"}, ""},
+      {{"MENU\\", "/Z9"}, "/Z9 (no such switch)"},
+      {{"/"}, "/ (no such switch)"},
+      {{"MENU\\", "/home"}, "\"me\" of /home"},
+      {{"MENU\\", "/b7x"}, "\"x\" of /b7x"},
+      {{"MENU\\", "/b7-x"}, "\"x\" of /b7-x"},
+      {{"MENU\\", "/X100/Y200"}, "\"/Y200\" of /X100/Y200"},
+      {{"MENU\\", "/Vx", "/sf+x", "/u33"}, "\"x\" of /Vx, \"x\" of /sf+x, \"3\" of /u33"},
+      {{"MENU\\", "TOOLS"}, "TOOLS (neither the start directory nor a switch)"},
+      {{"..\\t1/x"}, "..\\t1/x (neither the start directory nor a switch)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Ignored(c.args), c.ignored) << ::testing::PrintToString(c.args);
+}
+
+}  // namespace
+}  // namespace pelmix

@@ -72,11 +72,33 @@ TEST_F(StartDirectoryTest, HostPathsBecomeTheDosPathsTheyStandFor) {
       {"MENU/long directory/", "MENU\\LONGDI~1\\"},
       {dir_, ""},  // the current directory itself
       {"/", "\\"},
-      // Arguments with "/" that name no directory are switches, or nothing, as ever.
+      {"/var/", "\\VAR\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
+}
+
+// The one rule for arguments with "/": a host path names a directory or is an error; whatever
+// else begins with "/" is a switch, whatever exists on the host.
+TEST_F(StartDirectoryTest, HostPathsThatNameNoDirectoryAreErrorsAndOtherSlashesSwitches) {
+  const struct {
+    std::string given, taken;
+  } cases[] = {
+      {"MENU/NOSUCH/", "error: MENU/NOSUCH/: no such directory"},
+      {"MENU/README.BAT", "error: MENU/README.BAT: not a directory"},
+      {"MENU/README.BAT/", "error: MENU/README.BAT/: not a directory"},
+      {"~/x", "error: ~/x: no such directory"},
+      {"/etc/passwd", "error: /etc/passwd: not a directory"},
+      {dir_ + "/MENU/NOSUCH", "error: " + dir_ + "/MENU/NOSUCH: no such directory"},
+      {"MENU/\x1b[2J/", "error: MENU/?[2J/: no such directory"},
+      // Switches: no host directory before a second "/", or none at all.
+      {"/var", "/var"},
+      {"/usr", "/usr"},
+      {"/home", "/home"},
       {"/x320", "/x320"},
+      {"/X100/Y200", "/X100/Y200"},
       {"/V", "/V"},
-      {"MENU/NOSUCH/", "MENU/NOSUCH/"},
-      {"MENU/README.BAT", "MENU/README.BAT"},
+      // "\" and "/" together: neither a host path nor a switch, as ever.
+      {"..\\t1/x", "..\\t1/x"},
   };
   for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
 }

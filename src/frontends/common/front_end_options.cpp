@@ -19,7 +19,10 @@ bool SplitFrontEndArguments(int argc, const char* const* argv,
   out = FrontEndArguments{};
   bool optionsEnded = false;
   for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    std::string_view arg = argv[i];
+    // The short forms that every program's users try first.
+    if (!optionsEnded && arg == "-h") arg = "--help";
+    if (!optionsEnded && arg == "-V") arg = "--version";
     if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
       out.rest.push_back(argv[i]);
       continue;

@@ -1,6 +1,7 @@
 // The one command-line grammar of every front end: arguments that begin with "--" are the front
 // end's own options, taken out before the DOS command line is read; "--" alone ends them. An
-// option's value follows after "=" or as the next argument ("--scale=3", "--scale 3").
+// option's value follows after "=" or as the next argument ("--scale=3", "--scale 3"). "-h" and
+// "-V" are "--help" and "--version".
 #pragma once
 
 #include <span>

@@ -38,9 +38,11 @@ inline constexpr std::string_view kLauncherArguments =
     R"(
 START-DIRECTORY is a DOS path with "\" between names (MENU\, MENU\TOOLS\; the
 final "\" may be left out), relative to the current directory, or from the root
-when it begins with "\" or a drive (C:\). A host path with "/" that names an
-existing directory (MENU/, /home/me/menu/) stands for its DOS path; any other
-argument with "/" is a switch. Without it the current directory is listed.
+when it begins with "\" or a drive (C:\). A host path (MENU/, ./menu,
+/home/me/menu/: with "/" and no "\", or a host directory and "/" after it)
+stands for the DOS path of its directory; any other argument that begins with
+"/" is a switch (/var is /V). Without it the current directory is listed.
+What no switch reads is ignored and named on standard error at the end.
 
 Switches (either case; a later one wins; the default in brackets):
   /Bn[-]   colour of the entries [7- white]
@@ -66,8 +68,8 @@ The choice is written to jw_pro.bat and jwc_temp.txt in the current directory.
 
 inline constexpr std::string_view kFrontEndOptions = R"(
 Options:
-  --help     show this text and exit
-  --version  show the version and exit
+  -h, --help     show this text and exit
+  -V, --version  show the version and exit
 )";
 
 inline constexpr std::string_view kScaleOption =

@@ -7,10 +7,28 @@
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "launcher/command_line.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
 #include "text/exit.h"
 #include "version.h"
+
+namespace {
+
+// What the command line passed over, named once the terminal is given back, on every end.
+std::string g_ignored;
+
+void NameIgnored() {
+  if (!g_ignored.empty()) pelmix::PrintMessage("pelmix", "ignored: " + g_ignored);
+  g_ignored.clear();
+}
+
+void GiveBackTerminal() {
+  pelmix::RestoreTerminal();
+  NameIgnored();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}};
@@ -45,10 +63,12 @@ int main(int argc, char** argv) {
     pelmix::PrintMessage("pelmix", error);
     return 1;
   }
-  pelmix::SetExitHook(pelmix::RestoreTerminal);
+  g_ignored = pelmix::IgnoredArguments(static_cast<int>(launch.size()), launch.data());
+  pelmix::SetExitHook(GiveBackTerminal);
   machine.frontEnd = &frontEnd;
   const int code = pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
   machine.frontEnd = nullptr;
   frontEnd.Stop();
+  NameIgnored();
   return code;
 }

@@ -9,6 +9,7 @@
 #include "frontends/common/usage.h"
 #include "frontends/script/script.h"
 #include "frontends/window/window_frontend.h"
+#include "launcher/command_line.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
 #include "text/exit.h"
@@ -17,9 +18,17 @@
 namespace {
 
 pelmix::WindowFrontEnd* g_frontEnd = nullptr;
+// What the command line passed over, named once the window is closed, on every end.
+std::string g_ignored;
+
+void NameIgnored() {
+  if (!g_ignored.empty()) pelmix::PrintMessage("pelmix-window", "ignored: " + g_ignored);
+  g_ignored.clear();
+}
 
 void CloseWindow() {
   if (g_frontEnd != nullptr) g_frontEnd->Stop();
+  NameIgnored();
 }
 
 int UsageError(const std::string& what) {
@@ -78,11 +87,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_frontEnd = &frontEnd;
+  g_ignored = IgnoredArguments(static_cast<int>(launch.size()), launch.data());
   SetExitHook(&CloseWindow);
   machine.frontEnd = &frontEnd;
   machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
   const int code = RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
   machine.frontEnd = nullptr;
   frontEnd.Stop();
+  NameIgnored();
   return code;
 }
