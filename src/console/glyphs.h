@@ -29,9 +29,4 @@ int CertainColumns(std::string_view glyph);
 // empty when the glyph is drawn as it is.
 std::string_view TwoColumnStandIn(std::string_view glyph);
 
-// A one-column stand-in for a wide glyph that the PC-9801 draws in one cell (NEC's kana that
-// Unicode has only in full width, the brackets of row 11, the one-byte kanji), which would
-// otherwise push the rest of the row aside; "?" when there is none.
-std::string NarrowLookAlike(std::string_view glyph);
-
 }  // namespace pelmix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/glyphs.h"
+#include "frontends/terminal/look_alike.h"
 #include "text/utf8.h"
 #include "text/wide.h"
 
