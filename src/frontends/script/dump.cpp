@@ -41,11 +41,6 @@ std::string DescribeLine(const std::array<std::uint8_t, kPlaneBytes>& plane,
 
 }  // namespace
 
-std::uint8_t PatternByte(Plane plane, int offset) {
-  int p = static_cast<int>(plane);
-  return static_cast<std::uint8_t>((offset * 37 + (offset / 80) * 11 + p * 101) % 255 + 1);
-}
-
 std::string ScreenDump(const Machine& m, int line, bool withAttributes) {
   std::string out = "== screen at line " + std::to_string(line) + "\n";
   const TextScreen& s = m.screen;

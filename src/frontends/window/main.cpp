@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
-#include "frontends/script/script.h"
+#include "frontends/host/host.h"
 #include "frontends/window/window_frontend.h"
 #include "launcher/command_line.h"
 #include "launcher/pelmix.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "console/keys.h"
+#include "frontends/host/host.h"
 #include "frontends/picture/png.h"
-#include "frontends/script/script.h"
 #include "text/cp932.h"
 
 namespace pelmix::script {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontends/host/host.h"
 #include "frontends/picture/png.h"
-#include "frontends/script/script.h"
 
 namespace pelmix::script {
 
@@ -28,6 +28,11 @@ std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::uint8_t PatternByte(Plane plane, int offset) {
+  int p = static_cast<int>(plane);
+  return static_cast<std::uint8_t>((offset * 37 + (offset / 80) * 11 + p * 101) % 255 + 1);
 }
 
 bool IsSetUp(const Command& c) {
