@@ -1,13 +1,16 @@
 #include "frontends/terminal/tty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,14 +30,22 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
 // claimed them (a profiler's SIGPROF, say), so that they too give the terminal back.
 constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXFSZ,
                                        SIGSYS,  SIGTRAP, SIGPIPE, SIGPWR,    SIGSTKFLT};
-// Signals that a frame write holds off.
-constexpr int kHeldSignals[] = {SIGINT,   SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,   SIGCONT,
-                                SIGWINCH, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPWR};
+// Signals that a frame write holds off: their handlers write to the terminal and let the program
+// go on, so they must not cut a sequence of the frame. The ending signals are not held, for a
+// terminal that takes no output would hold them for ever; their way out cancels a cut sequence.
+constexpr int kHeldSignals[] = {SIGTSTP, SIGCONT};
+
+// CAN: a terminal drops the escape sequence it is reading, so that what follows reads whole.
+constexpr char kCancel = '\x18';
+// How long the way out waits for a terminal that takes no output before it drops the restoring
+// sequences: a stalled terminal must not keep the program from ending.
+constexpr int kLeaveWaitMs = 500;
 
 int g_fd = -1;
 int g_wake[2] = {-1, -1};
 termios g_saved{};
 volatile sig_atomic_t g_entered = 0;  // taken over and not yet given back for good
+volatile sig_atomic_t g_writing = 0;  // a frame write is under way and may stop inside a sequence
 std::atomic<unsigned> g_notices{0};   // lock-free, so signal-safe
 struct sigaction g_previous[NSIG];
 bool g_atExitInstalled = false;
@@ -74,10 +85,59 @@ void ApplyModes() {
   WriteRaw(kEnterSequence, sizeof kEnterSequence - 1);
 }
 
-// Gives the terminal back without forgetting that the program owns it (async-signal-safe).
+std::int64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes the restoring sequences without ever blocking for longer than kLeaveWaitMs, and drops
+// them after that (async-signal-safe). When the terminal's output queue is full, what waits in it
+// is a picture about to be left: it is discarded to make room, and CAN ends whatever sequence it
+// may have cut.
+void WriteLeaveSequence() {
+  char bytes[sizeof kLeaveSequence];  // CAN and the sequence, without the final NUL
+  bytes[0] = kCancel;
+  std::memcpy(bytes + 1, kLeaveSequence, sizeof kLeaveSequence - 1);
+  const char* data = g_writing ? bytes : bytes + 1;
+  std::size_t size = sizeof bytes - (g_writing ? 0 : 1);
+  const int flags = fcntl(g_fd, F_GETFL);
+  if (flags >= 0) fcntl(g_fd, F_SETFL, flags | O_NONBLOCK);
+  const std::int64_t deadline = NowMs() + kLeaveWaitMs;
+  bool discarded = false;
+  while (size > 0) {
+    const ssize_t n = write(g_fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;  // the terminal is gone
+    if (!discarded) {
+      discarded = true;
+      tcflush(g_fd, TCOFLUSH);
+      data = bytes;  // the whole of it again, for a part may have been discarded
+      size = sizeof bytes;
+      continue;
+    }
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd out{g_fd, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(left));
+  }
+  if (flags >= 0) fcntl(g_fd, F_SETFL, flags);
+}
+
+// Gives the terminal back without forgetting that the program owns it (async-signal-safe). The
+// modes are set at once (TCSANOW: a drain would wait for a terminal that may never read) and the
+// input not yet read is discarded, mouse reports included.
 void LeaveModes() {
-  WriteRaw(kLeaveSequence, sizeof kLeaveSequence - 1);
-  tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+  const int saved = errno;
+  WriteLeaveSequence();
+  tcsetattr(g_fd, TCSANOW, &g_saved);
+  tcflush(g_fd, TCIFLUSH);
+  errno = saved;
 }
 
 void Notify(unsigned notice) {
@@ -206,6 +266,7 @@ bool WriteTerminal(std::string_view bytes) {
   sigemptyset(&held);
   for (int sig : kHeldSignals) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &old);
+  g_writing = 1;
   bool ok = true;
   const char* data = bytes.data();
   std::size_t size = bytes.size();
@@ -219,6 +280,7 @@ bool WriteTerminal(std::string_view bytes) {
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  g_writing = 0;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return ok;
 }

@@ -23,7 +23,9 @@ inline constexpr unsigned kNoticeResumed = 2;  // continued after a stop: redraw
 bool EnterTerminal(std::string& error);
 
 // Gives the terminal back as it was found (attributes, mouse modes, main screen, cursor, line
-// discipline), discarding unread input. Safe to call twice and from a signal handler.
+// discipline), discarding unread input. Safe to call twice and from a signal handler. Never
+// blocks for long: a terminal that takes no output loses the restoring sequences (its modes
+// are still restored).
 void RestoreTerminal();
 
 int TerminalFd();  // the terminal, or -1
@@ -31,8 +33,9 @@ int WakeFd();      // readable while notices wait (resize, resume), for poll()
 unsigned TakeTerminalNotices();
 TerminalSize QueryTerminalSize();
 
-// Writes all of bytes to the terminal, with the process's signals held off meanwhile so that a
-// restoration never cuts an escape sequence in two. False when the terminal is gone.
+// Writes all of bytes to the terminal, with suspend and continue held off meanwhile so that
+// their restoration never cuts an escape sequence in two (an ending signal may: the way out
+// cancels the cut sequence). False when the terminal is gone.
 bool WriteTerminal(std::string_view bytes);
 
 }  // namespace pelmix
