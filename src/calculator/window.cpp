@@ -66,6 +66,29 @@ void DrawBottomLine(SectionContext& c, int n, int w) {
 
 bool Shown(const SheetRow& row) { return row.col != 0; }
 
+// The part of a value text written from (column, row) that the console writes before it would
+// fill the window's last cell, its bottom-right corner: filling that cell scrolls the window.
+// The text wraps at the window's edge as the console wraps it; a two-cell character that would
+// start in the last column takes a blank there first.
+std::string_view BeforeLastCell(std::string_view text, int column, int row, int width, int height) {
+  const int last = (height - 1) * width + width - 1;  // the last cell, counted from 0
+  int at = (row - 1) * width + column - 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    std::size_t bytes = 1;
+    int cells = 1;
+    if (SjisLeadByte(lead) && i + 1 < text.size()) {
+      bytes = 2;
+      const auto trail = static_cast<std::uint8_t>(text[i + 1]);
+      if (!SjisOneCell(lead, trail) && width >= 2) cells = at % width == width - 1 ? 3 : 2;
+    }
+    if (at + cells - 1 >= last) return text.substr(0, i);
+    at += cells;
+    i += bytes;
+  }
+  return text;
+}
+
 }  // namespace
 
 int SectionTopRow(int cursorRow, int n) {
@@ -149,7 +172,11 @@ void DrawValues(SectionContext& c) {
       TextColour(c);
     }
     WriteAt(c.machine, row.col, row.row, kValueCover);
-    WriteAt(c.machine, row.col, row.row, row.valueText.view());
+    // A value wider than the room left (F40.2 of 1234.5) keeps its whole text in the sheet.
+    const LongText shown = BlankCursorControls(row.valueText.view());
+    WriteAt(c.machine, row.col, row.row,
+            BeforeLastCell(shown.view(), row.col, row.row, c.state.width + 3,
+                           c.state.comments.count + 2));
   }
 }
 

@@ -142,6 +142,24 @@ TEST_F(SectionWindowTest, ShowsValuesAtTheirNamesAndTheCursorOnRowOne) {
   EXPECT_EQ(state.sheet.currentRow, 1);
 }
 
+TEST_F(SectionWindowTest, AWideValueStopsBeforeTheLastCellAndKeepsItsText) {
+  Note({"Z"}, "Wide", true);
+  AddRow(state.sheet, {"Z", "1234.5", "F40.2", ""}, false);
+  Run({kRightClick});
+  const Machine& s = Seen(0);
+  const std::string value = state.sheet.Row(1).valueText.str();
+  // The sheet keeps the whole text, more than the 36 cells left after the name.
+  ASSERT_EQ(value, FormatNumber(1234.5, false, "F40.2").str());
+  ASSERT_EQ(value.size(), 42u);
+  // W = 16: window columns 16 .. 34, rows 2 .. 4. The value wraps at the window's edge and
+  // stops before the bottom-right cell, so the window does not scroll.
+  EXPECT_EQ(RowText(s, 2, 16, 23), "┌《 Wide");
+  EXPECT_EQ(RowBytes(s, 3, 17, 34), value.substr(0, 18));
+  EXPECT_EQ(RowBytes(s, 4, 16, 33), value.substr(18, 18));
+  EXPECT_EQ(RowBytes(s, 4, 34, 34), " ");
+  EXPECT_EQ(s.screen.windowTop, 2);
+}
+
 TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   Note({"B is"}, "", true);
   AddRow(state.sheet, {"B", "B", "F", "7"}, true);
