@@ -174,11 +174,13 @@ std::size_t PastExponentSign(std::string_view text, std::size_t i, bool& negativ
 }
 
 // The text of the number token whose bytes are text[from, to), as the number reader is given
-// it: the number's bytes with "E+" for "E" and "E-" for "D", kept to 20 bytes. A longer number
-// that carries an exponent (as a value in the default number form does: 1.23450000000000E+0003)
-// gives up its last mantissa digits instead of its exponent, so that a value substituted into
-// another row keeps its magnitude. A number without an exponent keeps its first 20 bytes.
-TokenText NumberText(std::string_view text, std::size_t from, std::size_t to) {
+// it: the number's bytes with "E+" for "E" and "E-" for "D", kept to 20 bytes past the zeros
+// and points that lead its mantissa, which do not count (0.000000000000000001E+20 is 100). A
+// longer number that carries an exponent (as a value in the default number form does:
+// 1.23450000000000E+0003) gives up its last mantissa digits instead of its exponent, so that a
+// value substituted into another row keeps its magnitude. A number without an exponent keeps
+// its first 20 bytes.
+LongText NumberText(std::string_view text, std::size_t from, std::size_t to) {
   LongText whole;
   for (std::size_t i = from; i < to; ++i) {
     const char c = text[i];
@@ -191,13 +193,17 @@ TokenText NumberText(std::string_view text, std::size_t from, std::size_t to) {
     }
   }
   constexpr std::size_t kRoom = TokenText::kCapacity;
-  std::string_view w = whole.view();
-  const std::size_t e = w.find('E');
-  if (w.size() <= kRoom || e == std::string_view::npos || w.size() - e >= kRoom) {
-    return TokenText(w);
+  const std::string_view w = whole.view();
+  const std::size_t lead = std::min(w.find_first_not_of("0."), w.find('E'));
+  const std::string_view body = w.substr(lead == std::string_view::npos ? w.size() : lead);
+  LongText t(w.substr(0, w.size() - body.size()));
+  const std::size_t e = body.find('E');
+  if (body.size() <= kRoom || e == std::string_view::npos || body.size() - e >= kRoom) {
+    t += body.substr(0, kRoom);
+    return t;
   }
-  const std::string_view exponent = w.substr(e);
-  TokenText t(w.substr(0, kRoom - exponent.size()));
+  const std::string_view exponent = body.substr(e);
+  t += body.substr(0, kRoom - exponent.size());
   t += exponent;
   return t;
 }
@@ -333,22 +339,27 @@ class NumberReader {
     return ParseReal(NumberText(text, from_, to));
   }
 
-  // The mantissa of the first `bytes` digits and points of the number.
+  // The mantissa of the first `bytes` digits and points of the number, past the zeros and
+  // points that lead it, which do not count.
   void KeptMantissa(std::string_view text, std::size_t bytes, std::uint64_t& mantissa, int& digits,
                     int& pointAt) const {
     mantissa = 0;
     digits = 0;
     pointAt = -1;
-    for (std::size_t i = from_; bytes > 0; ++i) {
+    bool leading = true;
+    for (std::size_t i = from_; bytes > 0 && i < text.size(); ++i) {
       const char c = text[i];
+      if (c == 'E' || c == 'D') break;
       if (IsDigit(c)) {
         mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
         ++digits;
-        --bytes;
+        leading = leading && c == '0';
       } else if (c == '.') {
         pointAt = digits;
-        --bytes;
+      } else {
+        continue;
       }
+      if (!leading) --bytes;
     }
   }
 
@@ -802,7 +813,8 @@ class TableEvaluation {
 };
 
 // Reads text into the table: numbers, whose values are read on the way, and operator tokens.
-// A "+" or "-" at the start or right after "(" is a sign: the number 0 and the operator. Digits
+// A "+" or "-" at the start or right after "(" is a sign: the number 0 and the operator; an
+// empty group "()" holds the number 0 as well, an operand like any other. Digits
 // and points make numbers; "E" and "D" inside a number are its exponent signs; the operator
 // bytes and the small letters make operator tokens; every other byte is skipped and changes
 // nothing. Past 256 tokens the text cannot be evaluated: false.
@@ -830,7 +842,9 @@ bool TableEvaluation::Tokenize(std::string_view text) {
     const char c = NextByte(text, i);
     if (c == '+' || c == '-' || IsOperatorByte(c) || c == '(' || c == ')' || IsLetter(c)) {
       const bool sign = c == '+' || c == '-';
-      if (sign && (state == State::kStart || (state == State::kOperator && lastKept == '('))) {
+      const bool opened = state == State::kOperator && lastKept == '(';
+      // A sign that opens an operand, and an empty group, hold the number 0.
+      if ((sign && (state == State::kStart || opened)) || (c == ')' && opened)) {
         if (!push(true, '0') || !push(false, c)) return false;
         state = State::kOperator;
       } else if (state == State::kOperator) {

@@ -137,14 +137,30 @@ TEST(EvaluateExpression, LongNumbersWithAnExponentKeepTheExponent) {
       {"( 1.23456780000000E+0300)", 1.2345678E300L, false},
       {"( 1.00000000000000E-0004)", 1E-4L, false},
       {"123456789012345678901234", 12345678901234567890.0L, false},  // no exponent: 20 bytes
+      // The zeros that lead the mantissa do not count toward the 20 bytes.
+      {"0.000000000000000001E+20", 100, false},
+      {"(-0.0000000000000000012345678901234E+0022)", -12345.678901234L, false},
+      {"0.00000000000000000000000015", 1.5E-25L, false},
+      {"000000000000000000000005", 5, false},
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+// An empty group is an operand whose value is 0, wherever it stands; like any other operand it
+// cannot follow one.
+TEST(EvaluateExpression, AnEmptyGroupIsTheOperandZero) {
+  const EvalCase cases[] = {
+      {"()", 0, false},     {"( )", 0, false},           {"2*()", 0, false}, {"()+1", 1, false},
+      {"(())*3", 0, false}, {"sqrt()+4", 4, false},      {"-()", 0, false},  {"2()+3", 0, true},
+      {"(2()+3)", 0, true}, {"(6.230()+02)+1", 0, true}, {"()2", 0, true},   {"()()", 0, true},
   };
   ExpectCases(std::begin(cases), std::end(cases));
 }
 
 TEST(EvaluateExpression, MalformedInputFails) {
   const char* cases[] = {
-      "2(3)",  "2sin(30)", "sqrt 4", "*2",   "1e5", "1.5e+3", "(1+2", "1+2)",
-      ")1+2(", "(2)3",     "2)(",    "((1)", "1()", "()+1",   "(3+4",
+      "2(3)", "2sin(30)", "sqrt 4", "*2",  "1e5",  "1.5e+3", "(1+2",
+      "1+2)", ")1+2(",    "(2)3",   "2)(", "((1)", "1()",    "(3+4",
   };
   for (const char* text : cases) EXPECT_EQ(EvaluateExpression(text), (EvalResult{0, true})) << text;
 }

@@ -25,6 +25,7 @@ struct ExprToken {
   bool isNumber;
   Real value;
   Text<20> text;
+  bool parsed;  // a number whose value was read from its whole text
 };
 
 // One entry of the evaluation stack. Only the first byte of an operator's text has a meaning,
@@ -250,13 +251,21 @@ void Evaluation::FinishNumber() {
   ExprToken& t = Token(numberToken_);
   numberToken_ = 0;
   constexpr std::size_t kRoom = decltype(t.text)::kCapacity;
-  if (numberText_.size() <= kRoom) return;
-  std::string_view whole = numberText_.view();
-  std::size_t e = whole.find('E');
-  if (e == std::string_view::npos || whole.size() - e >= kRoom) return;
-  std::string_view exponent = whole.substr(e);
-  t.text = whole.substr(0, kRoom - exponent.size());
-  t.text += exponent;
+  // The zeros and points that lead the mantissa do not count toward the token's 20 bytes.
+  const std::string_view whole = numberText_.view();
+  const std::size_t lead = std::min(whole.find_first_not_of("0."), whole.find('E'));
+  const std::string_view body = whole.substr(lead == std::string_view::npos ? whole.size() : lead);
+  LongText kept(whole.substr(0, whole.size() - body.size()));
+  const std::size_t e = body.find('E');
+  if (body.size() <= kRoom || e == std::string_view::npos || body.size() - e >= kRoom) {
+    kept += body.substr(0, kRoom);
+  } else {
+    const std::string_view exponent = body.substr(e);
+    kept += body.substr(0, kRoom - exponent.size());
+    kept += exponent;
+  }
+  t.value = ParseReal(kept);
+  t.parsed = true;
 }
 
 void Evaluation::AppendToNumber(std::string_view bytes) {
@@ -270,7 +279,7 @@ bool Evaluation::Push(bool isNumber, std::string_view text) {
     malformed_ = true;
     return false;
   }
-  ::new (static_cast<void*>(&Token(++tokenCount_))) ExprToken{isNumber, 0, Text<20>(text)};
+  ::new (static_cast<void*>(&Token(++tokenCount_))) ExprToken{isNumber, 0, Text<20>(text), false};
   if (isNumber) {
     numberToken_ = tokenCount_;
     numberText_ = text;
@@ -292,6 +301,9 @@ void Evaluation::Tokenize(std::string_view text) {
       } else {
         Token(tokenCount_).text += c;
       }
+    } else if (c == ')' && state == State::kOperator && lastKept == '(') {
+      // An empty group holds the number 0.
+      if (!Push(true, "0") || !Push(false, ")")) return;
     } else if (c == '%' || c == '(' || c == ')' || c == '*' || c == '/' || c == '^' || c == '~' ||
                (c >= 'a' && c <= 'z')) {
       if (state == State::kOperator) {
@@ -317,7 +329,7 @@ void Evaluation::Tokenize(std::string_view text) {
   }
   FinishNumber();
   for (int i = 1; i <= tokenCount_; ++i) {
-    Token(i).value = Token(i).isNumber ? ParseReal(Token(i).text) : 0;
+    if (!Token(i).parsed) Token(i).value = Token(i).isNumber ? ParseReal(Token(i).text) : 0;
   }
 }
 
