@@ -1,5 +1,7 @@
 // pelmix: the launcher in a UTF-8 terminal.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_type.h"
 #include "launcher/command_line.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
@@ -55,6 +58,14 @@ int main(int argc, char** argv) {
   }
   std::vector<const char*> launch;
   for (const std::string& a : args) launch.push_back(a.c_str());
+  // Before anything is written to the terminal, which would show it as garbage.
+  std::optional<std::string> trouble =
+      pelmix::TerminalTypeTrouble(std::getenv("TERM"), pelmix::TerminfoDirectories());
+  if (!trouble) trouble = pelmix::LocaleTrouble();
+  if (trouble) {
+    pelmix::PrintMessage("pelmix", *trouble);
+    return 1;
+  }
 
   static pelmix::Machine machine;  // large (the graphics planes): not on the stack
   pelmix::ConsoleStartup(machine);
