@@ -72,6 +72,11 @@ check 2 "absent.txt: No such file or directory" --host=absent.txt 'MENU\'
 check 0 "--scale=N" --help
 check 0 "pelmix-window " --version
 DISPLAY= check 1 "pelmix-window: cannot open a window:" 'MENU\'
+# A display that names no server: named, with the reason, and nothing of the libraries' own.
+[ ! -e /tmp/.X11-unix/X4271 ] || fail "display :4271 is in use here"
+DISPLAY=:4271 XDG_RUNTIME_DIR= check 1 \
+  "pelmix-window: cannot open a window on the display :4271: no X server runs there" 'MENU\'
+[ "$(wc -l <"$WORK/err")" = 1 ] || fail "more than one line without a display: $(cat "$WORK/err")"
 [ ! -e jwc_temp.txt ] || fail "a usage error wrote jwc_temp.txt"
 
 # 1. The menu over the host's screen, the pointer on an entry: the same picture as the script's.
