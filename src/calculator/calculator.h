@@ -121,8 +121,11 @@ void ReadSheetRows(dos::TextFile& file, CalculatorState& state, std::int32_t& li
 void PlaceRows(CalculatorState& state, int n);
 // Sets the text width W and pads or cuts every comment line to it; returns W.
 int FitCommentLines(CalculatorState& state, int n);
-// Rewrites the batch file with the current input values (nothing is written when its bytes stay
-// the same); a failure ends the program and leaves the old file.
+// Rewrites the batch file's data section, found in the file as it is now, with the current
+// input values; every other byte stays (nothing is written when the bytes stay the same). When
+// the file's input rows or header have changed since the sheet was read, nothing is written and
+// the program ends (exit code 5) with the values on standard error. A failure ends the program
+// and leaves the old file.
 void WriteBackValues(CalculatorState& state, std::string_view batchPath);
 
 // --- Value sheet ---

@@ -1,5 +1,5 @@
-// A batch file's note, row definitions and data section: reading them for the section window
-// and rewriting the data section with the input values.
+// A batch file's note, row definitions and data section: reading them for the section window.
+// Writing the values back is write_back.cpp's.
 #include <algorithm>
 #include <string>
 
@@ -170,28 +170,6 @@ int FitCommentLines(CalculatorState& state, int n) {
   }
   state.width = static_cast<std::int16_t>(w);
   return w;
-}
-
-void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
-  dos::TextFile old;
-  if (!dos::OpenRead(old, batchPath))
-    RunTimeError(DosError::kFileNotFound, dos::HostPath(batchPath));
-  // The new content takes the old one's place only once it is whole, and only if it differs.
-  dos::TextFile fresh;
-  dos::Rewrite(fresh, batchPath);
-  std::int32_t lineNumber = 0;
-  while (!dos::Eof(old)) {
-    LongText line = dos::ReadLine(old);
-    ++lineNumber;
-    if (lineNumber == state.dataLine) break;
-    dos::WriteLine(fresh, line.view());
-  }
-  dos::WriteLine(fresh, ":DT");
-  for (int j = 1; j <= state.sheet.inputCount; ++j)
-    dos::WriteLine(fresh, state.sheet.Row(j).valueText.view());
-  dos::WriteLine(fresh, ":END");
-  dos::Close(old);
-  dos::Close(fresh);
 }
 
 bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorState& state) {

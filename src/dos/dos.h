@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,10 +92,15 @@ class Listing {
 // that the path names, its symbolic links followed), and Close flushes that to disk, gives it
 // the old file's permission bits (and owner where allowed), renames it over the old file under
 // its exact host name and flushes the directory. So at every instant the path holds the whole
-// old or the whole new content. When the new bytes equal the file's present bytes nothing is
-// written. A failure, and every end of the program before Close, removes the temporary file.
-// A file with more than one hard link is split by the rename: the other names keep the old
-// content.
+// old or the whole new content. The bytes are compared with the file's present bytes before any
+// is written: while they are equal nothing goes to disk, and when they stay equal nothing is
+// written at all (a full disk is then no error). A failure, and every end of the program before
+// Close, removes the temporary file. A file with more than one hard link is split by the
+// rename: the other names keep the old content.
+// An existing file is locked (flock, exclusive) from the start of its writing until it has been
+// replaced, and the lock is taken again when the path names another file once it is held (the
+// file another instance has just put in place): so two programs that write the same file do so
+// one after the other, each seeing what the other left.
 struct TextFile {
   int fd = -1;  // reading: the file; writing: the temporary file, -1 when none could be made
   bool writing = false;
@@ -108,11 +114,14 @@ struct TextFile {
   bool quiet = false;
   DosError error = DosError::kNone;
 
-  // Writing: the temporary file's host path; the old file, read along while the bytes written
-  // equal its own (-1 once they differ, or when there is none); the errno that kept the
+  // Writing: the temporary file's host path; the old file, open and locked while it is
+  // replaced (-1 when there is none); whether the bytes written so far equal the old file's
+  // first sameBytes bytes (none of them is in the temporary file yet); the errno that kept the
   // temporary file from being made; the permission bits and owner that the new file takes.
   std::string tempPath;
-  int compareFd = -1;
+  int oldFd = -1;
+  bool same = false;
+  std::uint64_t sameBytes = 0;
   int tempError = 0;
   unsigned mode = 0;
   bool keepsOwner = false;
@@ -133,6 +142,10 @@ bool Create(TextFile& f, std::string_view dosPath);
 // calculator): when it cannot be written, the bytes are compared with its own, and only when
 // they differ does the program end, with the DOS error of that failure and the file's name.
 void Rewrite(TextFile& f, std::string_view dosPath);
+// The whole of the file being rewritten as it is now, past a Ctrl-Z too (read under its lock, so
+// no other Pelmix changes it before Close); nothing when there was no file. A failing read ends
+// the program.
+std::optional<std::string> PresentBytes(TextFile& f);
 LongText ReadLine(TextFile& f);  // empty at the end of the file
 bool Eof(TextFile& f);
 void Write(TextFile& f, std::string_view bytes);     // no line end

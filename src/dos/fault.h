@@ -19,14 +19,16 @@
 namespace pelmix::dos {
 
 enum class FaultOp {
-  kOpen,    // OpenRead's open(2)
-  kCreate,  // the making of a written file's temporary file (Create, Rewrite)
-  kRead,    // read(2) of a text file
-  kWrite,   // write(2) of a written file's buffer
-  kSync,    // fsync(2) at the Close of a written file
-  kClose,   // close(2)
-  kRename,  // Rename, and the rename that puts a written file in place at its Close
-  kErase,   // Erase
+  kOpen,           // OpenRead's open(2)
+  kCreate,         // the making of a written file's temporary file (Create, Rewrite)
+  kRead,           // read(2) of a text file, or of the old file that a rewrite compares or copies
+  kWrite,          // write(2) of a written file's buffer
+  kSync,           // fsync(2) at the Close of a written file
+  kClose,          // close(2)
+  kRename,         // Rename, and the rename that puts a written file in place at its Close
+  kErase,          // Erase
+  kLock,           // flock(2) of a file about to be rewritten
+  kSyncDirectory,  // fsync(2) of the directory after a rename (the path: the renamed file)
 };
 
 // Asked with the operation and the host path it acts on (for Rename: the source; for a written

@@ -38,7 +38,7 @@ int InjectedFault(FaultOp op, std::string_view hostPath);
 
 // Makes the names in the directory of the host path durable (a new or renamed name is safe
 // only once its directory is on disk).
-void SyncDirectory(const std::string& path);
+int SyncDirectory(const std::string& path);
 
 // The writing side of text files, in rewrite.cpp.
 // Makes f write the file at hostPath anew: 0, or the errno that keeps it from being written

@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "dos/dos.h"
 #include "dos/host.h"
@@ -56,50 +58,56 @@ int FollowLinks(std::string& path) {
   return ELOOP;
 }
 
-// Reads exactly size bytes; false at a failure or when the file ends before.
-bool ReadExactly(int fd, unsigned char* data, std::size_t size) {
+// Lets the old file go, and with it the lock.
+void CloseOld(TextFile& f) {
+  if (f.oldFd >= 0) ::close(f.oldFd);
+  f.oldFd = -1;
+}
+
+// Reads size bytes of the old file from offset on, through the fault seam: 0, or the errno of a
+// failed read (ENODATA when the file ends before).
+int ReadOld(const TextFile& f, std::uint64_t offset, unsigned char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::read(fd, data, size);
+    const int err = InjectedFault(FaultOp::kRead, f.path);
+    if (err != 0) return err;
+    const ssize_t n = ::pread(f.oldFd, data, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return ENODATA;
     data += n;
     size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return 0;
+}
+
+// Whether the old file holds exactly these bytes after the ones found equal so far. A read that
+// fails counts as a difference: the bytes are written then.
+bool OldHolds(const TextFile& f, const unsigned char* data, std::size_t size) {
+  unsigned char old[4096];
+  std::uint64_t offset = f.sameBytes;
+  while (size > 0) {
+    const std::size_t n = std::min(size, sizeof old);
+    if (ReadOld(f, offset, old, n) != 0 || std::memcmp(old, data, n) != 0) return false;
+    data += n;
+    size -= n;
+    offset += n;
   }
   return true;
 }
 
-void CloseCompare(TextFile& f) {
-  if (f.compareFd >= 0) ::close(f.compareFd);
-  f.compareFd = -1;
-}
-
-// Whether the old file holds exactly these bytes next; it is read no further once it differs.
-void Compare(TextFile& f, const unsigned char* data, std::size_t size) {
-  unsigned char old[4096];
-  while (f.compareFd >= 0 && size > 0) {
-    const std::size_t n = std::min(size, sizeof old);
-    if (!ReadExactly(f.compareFd, old, n) || std::memcmp(old, data, n) != 0) CloseCompare(f);
-    data += n;
-    size -= n;
-  }
-}
-
-// Whether the old file has ended where the new content does.
-bool OldFileEnds(const TextFile& f) {
+// Whether the old file ends where the bytes found equal end.
+bool OldEndsThere(const TextFile& f) {
   unsigned char byte;
-  ssize_t n;
-  do {
-    n = ::read(f.compareFd, &byte, 1);
-  } while (n < 0 && errno == EINTR);
-  return n == 0;
+  return ReadOld(f, f.sameBytes, &byte, 1) == ENODATA;
 }
 
 // Ends the file's writing after a failure: the old file stays, the temporary file goes.
 void Abandon(TextFile& f) {
   Untrack(&f);
-  CloseCompare(f);
-  if (f.fd >= 0) {
-    ::close(f.fd);
+  CloseOld(f);
+  if (f.fd >= 0) ::close(f.fd);
+  if (!f.tempPath.empty()) {
     ::unlink(f.tempPath.c_str());
     DirectoryChanged();
   }
@@ -123,18 +131,97 @@ unsigned NewFileMode() {
 
 }  // namespace
 
-void SyncDirectory(const std::string& path) {
+int SyncDirectory(const std::string& path) {
   const std::string dir = DirectoryOf(path);
   const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
+  if (dfd < 0) return 0;  // a directory that cannot be opened cannot be flushed either
+  int err = InjectedFault(FaultOp::kSyncDirectory, path);
+  if (err == 0 && fsync(dfd) != 0) err = errno;
+  ::close(dfd);
+  // File systems that cannot flush a directory keep nothing back by it.
+  return err == EINVAL || err == ENOTSUP ? 0 : err;
 }
 
 void AbandonAllRewrites() {
   while (!g_writing.empty()) Abandon(*g_writing.back());
 }
+
+namespace {
+
+// Opens the existing file at f.path and locks it, again as long as the path has come to name
+// another file while the lock was awaited. 0 with f.oldFd open and locked (or -1 when there is
+// no such file, or it may not be read), or the errno that keeps it from being rewritten.
+int OpenAndLockOld(TextFile& f, struct stat& st) {
+  for (;;) {
+    if (stat(f.path.c_str(), &st) != 0) return 0;
+    if (!S_ISREG(st.st_mode)) return EACCES;
+    const int fd = ::open(f.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int err = InjectedFault(FaultOp::kLock, f.path);
+    if (err == 0) {
+      while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+          err = errno;
+          break;
+        }
+      }
+    }
+    struct stat locked;
+    if (err == 0 && fstat(fd, &locked) != 0) err = errno;
+    if (err != 0) {
+      ::close(fd);
+      return err;
+    }
+    struct stat now;
+    if (stat(f.path.c_str(), &now) == 0 && now.st_dev == locked.st_dev &&
+        now.st_ino == locked.st_ino) {
+      st = now;
+      f.oldFd = fd;
+      return 0;
+    }
+    ::close(fd);  // replaced (or removed) meanwhile: the file at the path now is the one to lock
+  }
+}
+
+// Writes the old file's first sameBytes bytes to the temporary file: the bytes written before
+// the first difference, kept back until then.
+void WriteOut(TextFile& f, const unsigned char* data, std::size_t size);
+void CopySamePart(TextFile& f) {
+  unsigned char chunk[4096];
+  for (std::uint64_t done = 0; done < f.sameBytes;) {
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, f.sameBytes - done));
+    const int err = ReadOld(f, done, chunk, n);
+    if (err != 0) AbandonAndFail(f, err == ENODATA ? EIO : err, DosError::kDiskReadError);
+    WriteOut(f, chunk, n);
+    done += n;
+  }
+}
+
+// The bytes differ from the old file's from here on: they go to the temporary file.
+void BeginDiffering(TextFile& f) {
+  f.same = false;
+  if (f.fd < 0) AbandonAndFail(f, f.tempError, DosError::kFileAccessDenied);
+  CopySamePart(f);
+}
+
+void WriteOut(TextFile& f, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    int err = InjectedFault(FaultOp::kWrite, f.path);
+    ssize_t n = 0;
+    if (err == 0) {
+      n = ::write(f.fd, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      if (n == 0) err = ENOSPC;
+    }
+    if (err != 0) AbandonAndFail(f, err, DosError::kDiskWriteError);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
 
 int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
   const int linkError = FollowLinks(hostPath);
@@ -147,19 +234,22 @@ int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
   f.quiet = false;
   f.error = DosError::kNone;
   f.tempPath.clear();
-  f.compareFd = -1;
+  f.oldFd = -1;
+  f.same = false;
+  f.sameBytes = 0;
   f.tempError = 0;
   f.mode = NewFileMode();
   f.keepsOwner = false;
 
   struct stat st;
-  if (stat(f.path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return EACCES;
+  const int lockError = OpenAndLockOld(f, st);
+  if (lockError != 0) return lockError;
+  if (f.oldFd >= 0) {
+    f.same = true;
     f.mode = st.st_mode & 07777;
     f.keepsOwner = true;
     f.uid = st.st_uid;
     f.gid = st.st_gid;
-    f.compareFd = ::open(f.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     // A read-only file, or one this user may not write, is not replaced either.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(f.path.c_str(), W_OK) != 0)
       f.tempError = EACCES;
@@ -176,44 +266,63 @@ int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
     }
   }
   // Without a temporary file only equal bytes can succeed, and only with an old file.
-  if (f.fd < 0 && (needsTemp || f.compareFd < 0)) {
+  if (f.fd < 0 && (needsTemp || f.oldFd < 0)) {
     const int err = f.tempError;
-    CloseCompare(f);
+    CloseOld(f);
     return err;
   }
   Track(&f);
   return 0;
 }
 
-void WriteBytes(TextFile& f, const unsigned char* data, std::size_t size) {
-  Compare(f, data, size);
-  if (f.fd < 0) {
-    if (f.compareFd < 0) AbandonAndFail(f, f.tempError, DosError::kFileAccessDenied);
-    return;
-  }
-  while (size > 0) {
-    int err = InjectedFault(FaultOp::kWrite, f.path);
-    ssize_t n = 0;
-    if (err == 0) {
-      n = ::write(f.fd, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) err = errno;
-      if (n == 0) err = ENOSPC;
+std::optional<std::string> PresentBytes(TextFile& f) {
+  if (!f.writing || f.oldFd < 0) return std::nullopt;
+  std::string bytes;
+  try {
+    struct stat st;
+    if (fstat(f.oldFd, &st) == 0 && st.st_size > 0)
+      bytes.reserve(static_cast<std::size_t>(st.st_size));
+    unsigned char chunk[65536];
+    for (;;) {
+      int err = InjectedFault(FaultOp::kRead, f.path);
+      ssize_t n = 0;
+      if (err == 0) {
+        n = ::pread(f.oldFd, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+      }
+      if (err != 0) AbandonAndFail(f, err, DosError::kDiskReadError);
+      if (n == 0) break;
+      bytes.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
     }
-    if (err != 0) AbandonAndFail(f, err, DosError::kDiskWriteError);
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  } catch (const std::bad_alloc&) {
+    Abandon(f);
+    Fail(DosError::kNotEnoughMemory, f.path);
   }
+  return bytes;
+}
+
+void WriteBytes(TextFile& f, const unsigned char* data, std::size_t size) {
+  if (f.same) {
+    if (OldHolds(f, data, size)) {
+      f.sameBytes += size;
+      return;
+    }
+    BeginDiffering(f);
+  }
+  if (f.fd < 0) AbandonAndFail(f, f.tempError, DosError::kFileAccessDenied);
+  WriteOut(f, data, size);
 }
 
 void FinishRewrite(TextFile& f) {
   WriteBytes(f, f.buffer, f.bufferLen);
   f.bufferLen = 0;
-  const bool unchanged = f.compareFd >= 0 && OldFileEnds(f);
-  CloseCompare(f);
-  if (unchanged) {
-    Abandon(f);  // nothing to write: the temporary file goes, the file stays as it is
-    return;
+  if (f.same) {
+    if (OldEndsThere(f)) {
+      Abandon(f);  // nothing to write: the temporary file goes, the file stays as it is
+      return;
+    }
+    BeginDiffering(f);
   }
   if (f.fd < 0) AbandonAndFail(f, f.tempError, DosError::kFileAccessDenied);
 
@@ -231,18 +340,15 @@ void FinishRewrite(TextFile& f) {
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
   if (err == 0) err = InjectedFault(FaultOp::kRename, f.path);
   if (err == 0 && ::rename(f.tempPath.c_str(), f.path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(f.tempPath.c_str());
-    DirectoryChanged();
-    Untrack(&f);
-    f.atEnd = true;
-    FailErrno(err, DosError::kDiskWriteError, f.path);
-  }
+  if (err != 0) AbandonAndFail(f, err, DosError::kDiskWriteError);
+  // The new file is in place: from here on nothing is removed.
   Untrack(&f);
-  DirectoryChanged();
-  SyncDirectory(f.path);
   f.tempPath.clear();
+  DirectoryChanged();
+  err = SyncDirectory(f.path);
+  CloseOld(f);  // the lock goes only once the new file is in place
   f.atEnd = true;
+  if (err != 0) FailErrno(err, DosError::kDiskWriteError, f.path);
 }
 
 void ForgetRewrite(TextFile& f) {

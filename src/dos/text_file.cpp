@@ -35,7 +35,7 @@ void Abandon(TextFile& f) {
 }
 
 // Open for reading, or being written (perhaps only compared with the old file).
-bool IsOpen(const TextFile& f) { return f.fd >= 0 || (f.writing && f.compareFd >= 0); }
+bool IsOpen(const TextFile& f) { return f.fd >= 0 || (f.writing && f.oldFd >= 0); }
 
 void CheckOpen(const TextFile& f, bool forWriting) {
   if (!IsOpen(f)) Fail(DosError::kFileNotOpen, f.path);
@@ -214,7 +214,8 @@ void Rename(std::string_view fromDos, std::string_view toDos) {
   }
   DirectoryChanged();
   if (err != 0) FailErrno(err, DosError::kFileAccessDenied, from);
-  SyncDirectory(to);
+  err = SyncDirectory(to);
+  if (err != 0) FailErrno(err, DosError::kDiskWriteError, to);
 }
 
 void Erase(std::string_view dosPath) {

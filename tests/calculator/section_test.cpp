@@ -294,12 +294,15 @@ TEST_F(SectionFileTest, RewriteCases) {
       {"rows running to the end of the file",
        {":CALC", "A", ":FX", "A:A:F:1", "B:B:F:2"},
        {":CALC", "A", ":FX", "A:A:F:1", "B:B:F:2", ":DT", "1", ":END"}},
-      {"lines after the old data section go",
-       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", "rest"},
-       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"}},
-      {"copied lines are cut to 255 bytes",
-       {longLine, ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"},
-       {longLine.substr(0, 255), ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END"}},
+      {"lines after the data section stay",
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", "rest", ":END"},
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", "rest", ":END"}},
+      {"rows ended by :END keep the lines after it",
+       {":CALC", "A", ":FX", "A:A:F:1", ":END", "echo done"},
+       {":CALC", "A", ":FX", "A:A:F:1", ":DT", "1", ":END", "echo done"}},
+      {"lines of any length stay whole",
+       {longLine, ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", longLine},
+       {longLine, ":CALC", "A", ":FX", "A:A:F:1", ":DT", "7", ":END", longLine}},
       {"a note closed by :END keeps its rows",
        {":CALC", "A", ":END", "A:A:F:1", ":DT", "7", ":END"},
        {":CALC", "A", ":END", "A:A:F:1", ":DT", "7", ":END"}},
@@ -320,6 +323,75 @@ TEST_F(SectionFileTest, RewriteCases) {
     WriteBackValues(state, "MENU\\CALC.BAT");
     EXPECT_EQ(Get(Batch()), Dos(c.expected)) << c.what;
     EXPECT_EQ(MenuFiles(), 1) << c.what;
+  }
+}
+
+// Only the data section's bytes are the rewrite's: line ends, a last line without one and what
+// follows a Ctrl-Z stay as they are; the new section's lines end as the file's first line does.
+TEST_F(SectionFileTest, RewriteKeepsEveryByteOutsideTheDataSection) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"LF only", ":CALC\nA\n:FX\nA:A:F:1\n:DT\n7\n:END\necho\n",
+       ":CALC\nA\n:FX\nA:A:F:1\n:DT\n8\n:END\necho\n"},
+      {"mixed line ends", ":CALC\r\nA\n:FX\r\nA:A:F:1\n:DT\n7\n:END\nx\r\n",
+       ":CALC\r\nA\n:FX\r\nA:A:F:1\n:DT\r\n8\r\n:END\r\nx\r\n"},
+      {"a last line without a line end", ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\n:DT\r\n7\r\n:END",
+       ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\n:DT\r\n8\r\n:END\r\n"},
+      {"a section added after a last line without a line end", ":CALC\nA\n:FX\nA:A:F:1\nB:B:F:2",
+       ":CALC\nA\n:FX\nA:A:F:1\nB:B:F:2\n:DT\n8\n:END\n"},
+      {"bytes after a Ctrl-Z",
+       ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\n:DT\r\n7\r\n:END\r\n\x1A\x01\r\n:DT\r\n",
+       ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\n:DT\r\n8\r\n:END\r\n\x1A\x01\r\n:DT\r\n"},
+      {"a section added before a Ctrl-Z", ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\nz\x1Atail",
+       ":CALC\r\nA\r\n:FX\r\nA:A:F:1\r\nz\r\n:DT\r\n8\r\n:END\r\n\x1Atail"},
+  };
+  for (const Case& c : cases) {
+    Put(Batch(), c.file);
+    ASSERT_TRUE(ReadSectionFile("MENU\\CALC.BAT", catalogue.Entry(1), state)) << c.what;
+    state.sheet.Row(1).valueText = "8";
+    WriteBackValues(state, "MENU\\CALC.BAT");
+    EXPECT_EQ(Get(Batch()), c.expected) << c.what;
+  }
+}
+
+// Another editor changed the file while the sheet was open: its new lines above the data
+// section stay, and its data section is the one replaced. When the input rows or the header
+// are not those the sheet was read with, nothing is written and the values typed are named.
+TEST_F(SectionFileTest, RewriteFollowsAnotherEditorsChanges) {
+  ASSERT_TRUE(Read(kCalcFile));
+  state.sheet.Row(1).valueText = "12";
+  std::vector<std::string> edited = kCalcFile;
+  edited.insert(edited.begin() + 4, {"echo extra1", "echo extra2"});
+  Put(Batch(), Dos(edited));
+  WriteBackValues(state, "MENU\\CALC.BAT");
+  std::vector<std::string> expected(edited.begin(), edited.begin() + 17);
+  EXPECT_EQ(Get(Batch()), Dos(WithData(expected, {"12", "3"})));
+
+  std::vector<std::string> deleted = kCalcFile;
+  deleted.erase(deleted.begin() + 3);
+  Put(Batch(), Dos(deleted));
+  WriteBackValues(state, "MENU\\CALC.BAT");
+  expected.assign(deleted.begin(), deleted.begin() + 14);
+  EXPECT_EQ(Get(Batch()), Dos(WithData(expected, {"12", "3"})));
+
+  std::vector<std::string> renamed = kCalcFile, reordered = kCalcFile, headless = kCalcFile;
+  renamed[11] = "Q:Q:F:100";
+  std::swap(reordered[11], reordered[12]);
+  headless[7] = "rem";
+  for (const auto& file : {renamed, reordered, headless}) {
+    Put(Batch(), Dos(file));
+    const std::optional<ProgramExit> e =
+        testing::ExitOf([&] { WriteBackValues(state, "MENU\\CALC.BAT"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 5);
+    EXPECT_EQ(e->message,
+              "pelmix: MENU\\CALC.BAT changed while its sheet was open; not written: P=12 N=3");
+    EXPECT_EQ(Get(Batch()), Dos(file));
+    EXPECT_EQ(MenuFiles(), 1);
   }
 }
 

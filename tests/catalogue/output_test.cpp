@@ -155,7 +155,10 @@ TEST_F(OutputTest, AFailedRunLeavesThePreviousFileOrNone) {
       Put("m/x.bat", big);
       std::remove("jw_pro.bat");
       if (earlier) Put("jw_pro.bat", "earlier\r\n");
-      dos::SetFaultInjection(dos::FailCall(c.op, c.error, c.nth));
+      // The reads of the chosen file only: those of the old jw_pro.bat, compared with the new
+      // bytes, count a failure as a difference.
+      dos::SetFaultInjection(
+          dos::FailCall(c.op, c.error, c.nth, c.op == dos::FaultOp::kRead ? "m/x.bat" : ""));
       EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
                 ExitCode(c.code))
           << c.what;

@@ -159,6 +159,72 @@ TEST_F(RewriteTest, FailuresLeaveTheOldContentAndNoTemporaryFile) {
   EXPECT_TRUE(TempFiles(".").empty());
 }
 
+// Equal bytes are compared before any is written, so they need no space; the first difference
+// brings the equal part along from the old file. A failure of each step of that, of the lock
+// and of the directory's flush has its own outcome.
+TEST_F(RewriteTest, ComparesFirstAndFailsEachNewStepCleanly) {
+  std::string big;  // more than one buffer, the same in old and new
+  for (int i = 0; i < 1000; ++i) big += "line " + std::to_string(i);
+  Put("sub/batch.bat", big + "\r\nold\r\n");
+  SetFaultInjection(FailCall(FaultOp::kWrite, ENOSPC, 1, "", true));
+  WriteFile("sub\\batch.bat", {big, "old"}, true);  // a full disk: no error
+  SetFaultInjection(nullptr);
+  WriteFile("sub\\batch.bat", {big, "new"}, true);
+  EXPECT_EQ(Get("sub/batch.bat"), big + "\r\nnew\r\n");
+
+  struct Case {
+    const char* what;
+    FaultOp op;
+    int error, nth;
+    int code;  // 0: no error
+    bool written;
+  };
+  const Case cases[] = {
+      {"copying the equal part", FaultOp::kRead, EIO, 3, ExitCode(DosError::kDiskReadError), false},
+      {"the lock", FaultOp::kLock, ENOLCK, 1, ExitCode(DosError::kFileAccessDenied), false},
+      {"directory flush: I/O", FaultOp::kSyncDirectory, EIO, 1, 101, true},
+      {"directory flush: full", FaultOp::kSyncDirectory, ENOSPC, 1, 101, true},
+      {"directory flush: quota", FaultOp::kSyncDirectory, EDQUOT, 1, 101, true},
+      {"directory flush: unsupported", FaultOp::kSyncDirectory, EINVAL, 1, 0, true},
+      {"directory flush: not supported", FaultOp::kSyncDirectory, ENOTSUP, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    Put("sub/batch.bat", big + "\r\nold\r\n");
+    SetFaultInjection(FailCall(c.op, c.error, c.nth));
+    const std::optional<ProgramExit> e = ExitOf([&] {
+      WriteFile("sub\\batch.bat", {big, "new"}, true);
+    });
+    SetFaultInjection(nullptr);
+    EXPECT_EQ(e ? e->code : 0, c.code) << c.what;
+    if (e) {
+      EXPECT_TRUE(e->message.ends_with(": sub/batch.bat")) << e->message;
+    }
+    EXPECT_EQ(Get("sub/batch.bat"), big + (c.written ? "\r\nnew\r\n" : "\r\nold\r\n")) << c.what;
+    EXPECT_TRUE(TempFiles("sub").empty()) << c.what;
+  }
+}
+
+// The file as it is when its writing begins, all of it, read under the lock.
+TEST_F(RewriteTest, PresentBytesAreTheWholeFile) {
+  Put("a.bat", std::string("x\r\n\x1A"
+                           "after\0z",
+                           12));
+  TextFile f;
+  Rewrite(f, "a.bat");
+  EXPECT_EQ(PresentBytes(f), std::string("x\r\n\x1A"
+                                         "after\0z",
+                                         12));
+  Close(f);
+  TextFile g;
+  ASSERT_TRUE(Create(g, "new.bat"));
+  EXPECT_FALSE(PresentBytes(g));
+  Close(g);
+  Rewrite(f, "a.bat");
+  SetFaultInjection(FailCall(FaultOp::kRead, EIO));
+  EXPECT_EQ(ExitOf([&] { PresentBytes(f); })->code, ExitCode(DosError::kDiskReadError));
+  EXPECT_TRUE(TempFiles(".").empty());
+}
+
 // A run-time error of any other file, or another end of the program while a file is being
 // written, gives that file up: it keeps its old content.
 TEST_F(RewriteTest, AnEndOfTheProgramRemovesTheTemporaryFile) {

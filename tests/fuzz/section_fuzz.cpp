@@ -2,13 +2,13 @@
 // reader with its grammar and the sheet rows, the recalculation, and the write-back, with a
 // fault injected into the file services on demand.
 // Input: [flags][fault][nth] then the batch file's bytes. flags bit 0: the entry is a
-// calculator; bit 1: inject a fault (operation fault % 8, ENOSPC when fault bit 3 is set, else
+// calculator; bit 1: inject a fault (operation fault % 9, ENOSPC when fault bit 3 is set, else
 // EIO, every later call too when bit 4 is set, from call 1 + nth % 4 on); bit 2: read the
 // rewritten file again.
 // Checks: counts in range; note lines fitted to the width; rows placed inside the note; a good
-// write-back leaves no temporary file and a file that ends with ":END"; a failed one keeps the
-// old content; the rewritten file reads again with the same rows and, written back again,
-// stays the same.
+// write-back leaves no temporary file and a file with a ":DT" line that keeps what followed
+// its Ctrl-Z; a failed one keeps the old content; the rewritten file reads again with the same
+// rows and, written back again, stays the same.
 #include <dirent.h>
 #include <errno.h>
 
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Recalculate(state.sheet);
 
   if (flags & 2) {
-    const auto op = static_cast<dos::FaultOp>(fault % 8);
+    const auto op = static_cast<dos::FaultOp>(fault % 9);
     const int error = (fault & 8) ? ENOSPC : EIO;
     dos::SetFaultInjection(dos::FailCall(op, error, 1 + nth % 4, "", (fault & 16) != 0));
   }
@@ -131,7 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(haveBatch && batch == original, "a failed write-back keeps the old content");
     return 0;
   }
-  Check(haveBatch && batch.ends_with(":END\r\n"), "the rewritten file ends with :END");
+  Check(haveBatch && (batch.starts_with(":DT\r\n") || batch.starts_with(":DT\n") ||
+                      batch.find("\n:DT\r\n") != std::string::npos ||
+                      batch.find("\n:DT\n") != std::string::npos),
+        "the rewritten file has a :DT line");
+  const std::size_t z = original.find('\x1A');
+  Check(z == std::string::npos || batch.ends_with(std::string_view(original).substr(z)),
+        "the rewritten file keeps what follows its Ctrl-Z");
   // Only when the rows were ended by :DT or :END: otherwise the file's last line, never a row
   // when read (it ends the file), is kept by the rewrite and becomes a row.
   if ((flags & 4) && state.dataLine != 0) {
