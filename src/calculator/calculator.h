@@ -89,7 +89,7 @@ struct CalculatorState {
   int top = 0;  // the window's top row on the screen
   // The graphics area saved under the window: raster lines and the last byte of each line.
   int planeFirstLine = 0, planeLastLine = -1, planeLastByte = 0;
-  std::array<std::unique_ptr<std::uint8_t[]>, 3> savedPlanes;
+  PlaneBuffers savedPlanes;
   // The line of the batch file (counted from 1) that begins its data section: the ":DT" or
   // ":END" that ended the row definitions; 0 when the file has none.
   std::int32_t dataLine = 0;

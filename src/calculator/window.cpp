@@ -1,9 +1,6 @@
 // The section window: frame, note, values at the places of their names, and the saved
 // graphics under it.
-#include <new>
-
 #include "calculator/calculator.h"
-#include "text/exit.h"
 #include "text/sjis.h"
 
 namespace pelmix {
@@ -22,11 +19,9 @@ constexpr std::string_view kCalculatorLabel = "<Tallivox>";
 constexpr std::string_view kValueCover = "   ";  // covers a row's name
 
 constexpr int kCursorShown = 3, kCursorHidden = 2;
-constexpr int kPlaneStride = 80;
 constexpr int kBufferStride = 64;
 constexpr int kLeftFrameByte = kSectionLeftColumn - 1;  // byte b lies under column b + 1
 constexpr std::uint8_t kLeftDotsKept = 0xC0;
-constexpr Plane kPlanes[] = {Plane::kBlue, Plane::kRed, Plane::kGreen};
 
 void Select(Machine& m, int colour, bool reverse) {
   SetTextColor(m, colour);
@@ -97,47 +92,31 @@ int SectionTopRow(int cursorRow, int n) {
   return top;
 }
 
+namespace {
+
+// The graphics under the window: its lines, from the byte under the left frame column to the
+// last byte under the window; buffers of 64 bytes a line, from the area's first line.
+PlaneArea CalcPlaneArea(const CalculatorState& s) {
+  return {s.planeFirstLine, s.planeLastLine, kLeftFrameByte, s.planeLastByte};
+}
+PlaneLayout CalcPlaneLayout(const CalculatorState& s) {
+  return {kCalcPlaneBufferBytes, kBufferStride, s.planeFirstLine, kLeftFrameByte};
+}
+
+}  // namespace
+
 void SaveCalcPlanes(SectionContext& c) {
-  CalculatorState& s = c.state;
   MouseHide(c.machine);
-  for (auto& buffer : s.savedPlanes) {
-    buffer.reset(new (std::nothrow) std::uint8_t[kCalcPlaneBufferBytes]);
-    if (!buffer) HeapError();
-  }
-  for (int p = 0; p < 3; ++p) {
-    std::uint8_t* buffer = s.savedPlanes[static_cast<std::size_t>(p)].get();
-    for (int line = s.planeFirstLine; line <= s.planeLastLine; ++line) {
-      for (int b = kLeftFrameByte; b <= s.planeLastByte; ++b) {
-        buffer[(line - s.planeFirstLine) * kBufferStride + (b - kLeftFrameByte)] =
-            PlaneByte(c.machine, kPlanes[p], line * kPlaneStride + b);
-      }
-    }
-  }
-  for (Plane plane : kPlanes) {
-    for (int line = s.planeFirstLine; line <= s.planeLastLine; ++line) {
-      for (int b = kLeftFrameByte + 1; b <= s.planeLastByte; ++b)
-        PlaneByte(c.machine, plane, line * kPlaneStride + b) = 0;
-      // The two leftmost dots under the left frame column keep the graphics.
-      PlaneByte(c.machine, plane, line * kPlaneStride + kLeftFrameByte) &= kLeftDotsKept;
-    }
-  }
+  // The two leftmost dots under the left frame column keep the graphics.
+  SavePlaneArea(c.machine, c.state.savedPlanes, CalcPlaneArea(c.state), CalcPlaneLayout(c.state),
+                kLeftDotsKept);
   MouseShow(c.machine);
 }
 
 void RestoreCalcPlanes(SectionContext& c) {
-  CalculatorState& s = c.state;
   MouseHide(c.machine);
-  for (int p = 0; p < 3; ++p) {
-    const std::uint8_t* buffer = s.savedPlanes[static_cast<std::size_t>(p)].get();
-    if (buffer == nullptr) continue;
-    for (int line = s.planeFirstLine; line <= s.planeLastLine; ++line) {
-      for (int b = kLeftFrameByte; b <= s.planeLastByte; ++b) {
-        PlaneByte(c.machine, kPlanes[p], line * kPlaneStride + b) =
-            buffer[(line - s.planeFirstLine) * kBufferStride + (b - kLeftFrameByte)];
-      }
-    }
-  }
-  for (auto& buffer : s.savedPlanes) buffer.reset();
+  RestorePlaneArea(c.machine, c.state.savedPlanes, CalcPlaneArea(c.state),
+                   CalcPlaneLayout(c.state));
   MouseShow(c.machine);
 }
 

@@ -5,4 +5,5 @@
 #include "console/input.h"
 #include "console/machine.h"
 #include "console/mouse.h"
+#include "console/planes.h"
 #include "console/screen.h"

@@ -22,18 +22,6 @@ namespace pelmix {
 inline constexpr int kPlaneBufferBytes = 13600;
 inline constexpr int kPlaneBufferStride = 34;
 
-// The saved graphics under an open menu window: one buffer per plane, present only from
-// SavePlanes to RestorePlanes. `allocate` gives the memory (nullptr when there is none).
-struct PlaneBuffers {
-  using Allocator = std::uint8_t* (*)(std::size_t bytes);
-  static std::uint8_t* HeapAllocate(std::size_t bytes);
-
-  std::unique_ptr<std::uint8_t[]> blue, red, green;
-  Allocator allocate = HeapAllocate;
-
-  bool Present() const { return blue != nullptr; }
-};
-
 // Saves the graphics of the three planes under the window with top row `top`, left column
 // `left` and `count` entries, and clears them; ends with the heap error when the buffers cannot
 // be had. RestorePlanes puts them back and releases the buffers; it needs the same arguments.

@@ -218,7 +218,9 @@ TEST_F(SectionWindowTest, SavesClearsAndRestoresTheGraphicsUnderIt) {
     }
   }
   EXPECT_EQ(m.planes.bytes, before);
-  for (const auto& buffer : state.savedPlanes) EXPECT_EQ(buffer, nullptr);
+  EXPECT_FALSE(state.savedPlanes.Present());
+  EXPECT_EQ(state.savedPlanes.red, nullptr);
+  EXPECT_EQ(state.savedPlanes.green, nullptr);
 }
 
 TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
