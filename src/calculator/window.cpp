@@ -23,18 +23,14 @@ constexpr int kBufferStride = 64;
 constexpr int kLeftFrameByte = kSectionLeftColumn - 1;  // byte b lies under column b + 1
 constexpr std::uint8_t kLeftDotsKept = 0xC0;
 
-void Select(Machine& m, int colour, bool reverse) {
-  SetTextColor(m, colour);
-  SetReverse(m, reverse ? kReverseOn : 0);
-}
 void FrameColour(SectionContext& c) {
-  Select(c.machine, c.options.sectionFrameColour, c.options.sectionFrameReverse);
+  SetColours(c.machine, c.options.sectionFrameColour, c.options.sectionFrameReverse);
 }
 void TextColour(SectionContext& c) {
-  Select(c.machine, c.options.sectionTextColour, c.options.sectionTextReverse);
+  SetColours(c.machine, c.options.sectionTextColour, c.options.sectionTextReverse);
 }
 void InputColour(SectionContext& c) {
-  Select(c.machine, c.options.inputValueColour, c.options.inputValueReverse);
+  SetColours(c.machine, c.options.inputValueColour, c.options.inputValueReverse);
 }
 
 void WriteAt(Machine& m, int column, int row, std::string_view text) {

@@ -253,6 +253,11 @@ void SetCursorMode(Machine& m, int mode) {
   ++m.screen.version;
 }
 
+void SetColours(Machine& m, int colour, bool reverse) {
+  SetTextColor(m, colour);
+  SetReverse(m, reverse ? kReverseOn : 0);
+}
+
 int DosMajorVersion(const Machine& m) { return m.dosMajorVersion; }
 
 std::uint8_t& PlaneByte(Machine& m, Plane plane, int offset) {

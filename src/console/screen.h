@@ -26,6 +26,9 @@ void WriteText(Machine& m, std::string_view text);
 void SetTextColor(Machine& m, int colour);
 void SetReverse(Machine& m, int flag);
 void SetUnderline(Machine& m, int flag);
+// The text colour and reverse video (on or off) for what is written next, as the system's
+// settings hold them: SetTextColor and SetReverse in one.
+void SetColours(Machine& m, int colour, bool reverse);
 bool ReverseIsOn(const Machine& m);
 void SetCursorMode(Machine& m, int mode);
 int ConsoleRows(const Machine& m);  // 25, or 24 while the function-key line is shown

@@ -77,11 +77,6 @@ LongText EntryFrameLine(const MenuEntry& entry) {
 
 }  // namespace
 
-void SetColours(Machine& m, int colour, bool reverse) {
-  SetTextColor(m, colour);
-  SetReverse(m, Flag(reverse, kReverseOn));
-}
-
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse) {
   SetColours(view.machine, view.options.frameColour, view.options.frameReverse);
   if (MoveTo(view.machine, view.window.left, view.window.top)) {

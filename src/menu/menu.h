@@ -49,8 +49,6 @@ struct MenuView {
   const Catalogue& catalogue;
 };
 
-// The text colour and reverse video for what is written next.
-void SetColours(Machine& m, int colour, bool reverse);
 // The top frame line in the frame colours, then the title over it in the given colour.
 void DrawTopLine(const MenuView& view, std::string_view title, int colour, bool reverse);
 // The frame of entry line i; leaves the entry colours set.
