@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator/calculator.h"
+#include "catalogue/batch_lines.h"
 #include "expr/expr.h"
 #include "text/exit.h"
 #include "text/sjis.h"
@@ -13,17 +14,6 @@ namespace {
 
 constexpr int kCommentReadLimit = kMaxCommentLines + 1;
 constexpr int kTitleMarkCells = 6;
-
-bool IsHeader(std::string_view line) {
-  return BeginsWith(line, ":COMENT") || BeginsWith(line, ":CALC");
-}
-bool MentionsHeader(std::string_view line) {
-  return Contains(line, ":COMENT") || Contains(line, ":CALC");
-}
-bool ClosesNote(std::string_view line) {
-  return BeginsWith(line, ":END") || BeginsWith(line, ":FX");
-}
-bool EndsRows(std::string_view line) { return BeginsWith(line, ":END") || BeginsWith(line, ":DT"); }
 
 // Takes the text before the next ":" off the front of rest; all of it when there is none.
 std::string TakeField(std::string& rest) {
@@ -123,7 +113,7 @@ void ReadSheetRows(dos::TextFile& file, CalculatorState& state, std::int32_t& li
   while (!dos::Eof(file)) {
     line = dos::ReadLine(file);
     ++lineNumber;
-    if (BeginsWith(line.view(), ":END") || dos::Eof(file)) break;
+    if (EndsSections(line.view()) || dos::Eof(file)) break;
     ++j;
     if (j <= sheet.rowCount) sheet.Row(j).valueText = line;
   }
@@ -209,9 +199,9 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
     // ":DT" line just before it. The rewrite of a sheet without rows leaves the two there, and
     // they are its data section, not part of the note: so every later rewrite finds them and
     // writes the same lines again instead of adding one more ":DT".
-    if (state.dataLine == 0 && lineNumber == closingLine && BeginsWith(line.view(), ":END")) {
+    if (state.dataLine == 0 && lineNumber == closingLine && EndsSections(line.view())) {
       state.dataLine = closingLine;
-      if (n > 0 && BeginsWith(state.comments.Line(n).view(), ":DT")) {
+      if (n > 0 && BeginsData(state.comments.Line(n).view())) {
         state.comments.Line(n).clear();
         --n;
         --state.dataLine;
@@ -219,7 +209,7 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
     }
     // The same where the ":END" was the note's last line read, past the lines it shows: the
     // rewrite's ":DT" is then that dropped line, and the ":END" after it ends no rows.
-    if (read == kCommentReadLimit && BeginsWith(line.view(), ":DT") && state.sheet.rowCount == 0 &&
+    if (read == kCommentReadLimit && BeginsData(line.view()) && state.sheet.rowCount == 0 &&
         state.dataLine == closingLine + 1) {
       state.dataLine = closingLine;
     }

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include "catalogue/batch_lines.h"
 #include "dos/dos.h"
 #include "text/sjis.h"
 
@@ -12,8 +13,6 @@ static_assert(kBlanks62.size() == 62);
 
 // text followed by blanks, cut to the 32 bytes of a description.
 Description Padded(std::string_view text) { return Description(LongText(text) + kBlanks62); }
-
-bool IsMenuLine(std::string_view line, std::string_view marker) { return Contains(line, marker); }
 
 }  // namespace
 
@@ -66,14 +65,10 @@ void FillBatchEntry(Catalogue& catalogue, int i) {
   bool stop = false;
   while (!dos::Eof(f) && !stop) {
     line = dos::ReadLine(f);
-    if (IsMenuLine(line, "#jw")) marker = true;
-    if (IsMenuLine(line, ":COMENT")) {
+    if (HoldsMenuMarker(line)) marker = true;
+    if (MentionsHeader(line)) {
       e.hasSection = true;
-      stop = true;
-    }
-    if (IsMenuLine(line, ":CALC")) {
-      e.isCalculator = true;
-      e.hasSection = true;
+      e.isCalculator = MentionsCalculatorHeader(line);
       stop = true;
     }
   }
