@@ -980,7 +980,12 @@ Real TableEvaluation::Resolve() {
       i = nextToken_[i];
     }
   }
-  if (malformed_) return 0;
+  // A group still open at the end holds a ")" that came before its "(" in a token of its own,
+  // as in (ia) or +)(: the counts agree, the order does not.
+  if (malformed_ || parenCount_ != 0) {
+    malformed_ = true;
+    return 0;
+  }
   return EvaluateFlat(first, 0);
 }
 

@@ -159,8 +159,25 @@ TEST(EvaluateExpression, AnEmptyGroupIsTheOperandZero) {
 
 TEST(EvaluateExpression, MalformedInputFails) {
   const char* cases[] = {
-      "2(3)", "2sin(30)", "sqrt 4", "*2",  "1e5",  "1.5e+3", "(1+2",
-      "1+2)", ")1+2(",    "(2)3",   "2)(", "((1)", "1()",    "(3+4",
+      "2(3)",
+      "2sin(30)",
+      "sqrt 4",
+      "*2",
+      "1e5",
+      "1.5e+3",
+      "(1+2",
+      "1+2)",
+      ")1+2(",
+      "(2)3",
+      "2)(",
+      "((1)",
+      "1()",
+      "(3+4",
+      // A ")" before its "(" inside one operator: the counts agree, the order does not.
+      "(ia)",
+      "1+)(2",
+      "%)pr(^",
+      "2*(x)+3",
   };
   for (const char* text : cases) EXPECT_EQ(EvaluateExpression(text), (EvalResult{0, true})) << text;
 }

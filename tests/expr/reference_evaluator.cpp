@@ -391,7 +391,10 @@ Real Evaluation::Resolve() {
       i = nextToken_[i];
     }
   }
-  if (malformed_) return 0;
+  if (malformed_ || parenCount_ != 0) {
+    malformed_ = true;  // a group left open: its ")" came before its "("
+    return 0;
+  }
   return EvaluateFlat(first, 0);
 }
 
