@@ -4,7 +4,7 @@
 set(PELMIX_DOCDIR "${CMAKE_INSTALL_PREFIX}/${PELMIX_DOC_DIR}")
 file(READ "${PELMIX_MAN_SOURCE}/switches.roff" PELMIX_SWITCHES)
 string(STRIP "${PELMIX_SWITCHES}" PELMIX_SWITCHES)
-foreach(page pelmix.1 pelmix-script.1 pelmix-window.1)
+foreach(page ${PELMIX_MAN_PAGES})
   set(out "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${PELMIX_MAN_DIR}/${page}")
   message(STATUS "Installing: ${out}")
   configure_file("${PELMIX_MAN_SOURCE}/${page}.in" "${out}" @ONLY)

@@ -1,13 +1,19 @@
 # What `cmake --install` puts where, and the Debian package that CPack builds from it.
 include(GNUInstallDirs)
 
-install(TARGETS pelmix pelmix-script pelmix-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pelmix pelmix-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(PELMIX_MAN_PAGES pelmix.1 pelmix-script.1)
+if(PELMIX_BUILD_WINDOW)
+  install(TARGETS pelmix-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND PELMIX_MAN_PAGES pelmix-window.1)
+endif()
 
 # The manual pages are written at install time, when the prefix they name is known.
 install(CODE "set(PELMIX_VERSION \"${PROJECT_VERSION}\")
   set(PELMIX_MAN_SOURCE \"${PROJECT_SOURCE_DIR}/man\")
   set(PELMIX_MAN_DIR \"${CMAKE_INSTALL_MANDIR}/man1\")
-  set(PELMIX_DOC_DIR \"${CMAKE_INSTALL_DOCDIR}\")")
+  set(PELMIX_DOC_DIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(PELMIX_MAN_PAGES \"${PELMIX_MAN_PAGES}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-man-pages.cmake)
 
 install(FILES README.md CHANGELOG.md LICENSE docs/behaviour.md docs/script-language.md

@@ -7,13 +7,18 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 program=pelmix
 options=()
+needs=(build)
+configure=()
 if [ "${1:-}" = "--window" ]; then
   shift
   program=pelmix-window
   options=(--host="$top/examples/host/host.txt")
+  needs=(window)
+  configure=(-DPELMIX_WINDOW=ON)
 fi
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what this demo needs: a compiler, make and CMake, and for the window its libraries.
+"$top/scripts/install-deps.sh" "${needs[@]}"
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
 cmake --build "$top/build" -j "$(nproc)" --target "$program"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

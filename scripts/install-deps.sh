@@ -1,38 +1,51 @@
 #!/usr/bin/env bash
-# Installs the build and test tools with apt-get when any of them is missing.
+# Installs with apt-get the Debian packages that a purpose needs, when any of them is missing:
+#   scripts/install-deps.sh build     a C++ compiler, make and CMake: pelmix, pelmix-script
+#   scripts/install-deps.sh window    also SDL2, libpng and Unifont: pelmix-window, pictures
+#   scripts/install-deps.sh test      everything the test command needs (the default)
+#   scripts/install-deps.sh pristine  what scripts/pristine-check.sh needs
+# Each need is found by its package (dpkg-query), never by a command name that another program
+# may take (a `convert` that is not ImageMagick's, say).
 set -euo pipefail
+
+build=(g++ make cmake)
+window=(libsdl2-dev libpng-dev unifont)
+test=(
+  "${build[@]}" "${window[@]}" ninja-build
+  # The suites, the benchmarks and the evaluator's peer in them.
+  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  # The layout check; the terminal's tests in tmux; the helpers that make test data.
+  clang-format-14 tmux python3
+  # The window's tests: Xvfb, xdotool to drive it, ImageMagick to compare its screenshots.
+  xvfb xauth xdotool imagemagick
+  # The write-back killed at each system call.
+  strace
+  # The install test: manual pages rendered by man, the Debian packages built and checked.
+  man-db groff-base dpkg-dev file lintian desktop-file-utils
+)
+pristine=(mmdebstrap git)
+
 need=()
-command -v g++ >/dev/null || need+=(g++)
-command -v cmake >/dev/null || need+=(cmake)
-command -v ninja >/dev/null || need+=(ninja-build)
-command -v tmux >/dev/null || need+=(tmux)
-command -v python3 >/dev/null || need+=(python3)
-command -v clang-format-14 >/dev/null || need+=(clang-format-14)
-# The install test: manual pages rendered by man, and the Debian package built and read.
-command -v man >/dev/null || need+=(man-db)
-command -v groff >/dev/null || need+=(groff-base)
-command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
-command -v file >/dev/null || need+=(file)
-# The write-back killed at each system call.
-command -v strace >/dev/null || need+=(strace)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev libgmock-dev)
-[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-# The peer of the evaluator's benchmark.
-[ -f /usr/include/muParser.h ] || need+=(libmuparser-dev)
-# The PC-9801 picture and window: the font's source, PNG files, SDL2; the window's tests run it
-# under Xvfb, drive it with xdotool and compare its screenshots with ImageMagick.
-[ -f /usr/share/unifont/unifont_jp.hex ] || need+=(unifont)
-[ -f /usr/include/png.h ] || need+=(libpng-dev)
-[ -f /usr/include/SDL2/SDL.h ] || need+=(libsdl2-dev)
-command -v xvfb-run >/dev/null || need+=(xvfb)
-command -v xauth >/dev/null || need+=(xauth)
-command -v xdotool >/dev/null || need+=(xdotool)
-# By names only ImageMagick has: another program may be called convert.
-command -v import >/dev/null && command -v convert-im6.q16 >/dev/null || need+=(imagemagick)
+for purpose in "${@:-test}"; do
+  case $purpose in
+    build) wanted=("${build[@]}") ;;
+    window) wanted=("${build[@]}" "${window[@]}") ;;
+    test) wanted=("${test[@]}") ;;
+    pristine) wanted=("${pristine[@]}") ;;
+    *)
+      echo "usage: scripts/install-deps.sh [build|window|test|pristine]..." >&2
+      exit 2
+      ;;
+  esac
+  for package in "${wanted[@]}"; do
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] ||
+      need+=("$package")
+  done
+done
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "install-deps: installing ${need[*]}" >&2
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
 fi

@@ -5,7 +5,7 @@
 # together, "N passed, N failed"; the exit code is 0 only when nothing failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 scripts/check-format.sh
 jobs=$(nproc)
 logs="$(mktemp -d)"
@@ -31,10 +31,20 @@ suite() {
   [ "$status" = 0 ] || [ "$f" != 0 ] || failed=$((failed + 1))  # ctest failed without a test
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMIX_BENCH=ON -DPELMIX_WERROR=ON
+# configure DIR OPTION...: every part forced on, so that a missing dependency stops the run; a
+# build tree made before (by scripts/demo.sh, say) keeps its generator.
+configure() {
+  local dir=$1 generator=()
+  shift
+  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" -DPELMIX_PICTURES=ON -DPELMIX_WINDOW=ON \
+    -DPELMIX_TESTS=ON -DPELMIX_WERROR=ON "$@"
+}
+
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMIX_BENCH=ON
 cmake --build build -j "$jobs"
 suite build
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMIX_SANITIZE=ON -DPELMIX_WERROR=ON
+configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMIX_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 suite build-sanitize
 echo "$passed passed, $failed failed"
