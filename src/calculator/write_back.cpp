@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calculator/calculator.h"
+#include "catalogue/batch_lines.h"
 #include "text/cp932.h"
 #include "text/exit.h"
 #include "text/utf8.h"
@@ -46,11 +47,11 @@ Span DataSection(std::string_view data, std::int32_t dataLine) {
   Span s;
   s.begin = LineStart(data, dataLine);
   s.end = NextLine(data, s.begin);
-  if (!BeginsWith(data.substr(s.begin), ":DT")) return s;  // an ":END" alone
+  if (!BeginsData(data.substr(s.begin))) return s;  // an ":END" alone
   while (s.end < data.size()) {
     const std::size_t line = s.end;
     s.end = NextLine(data, line);
-    if (BeginsWith(data.substr(line), ":END")) break;
+    if (EndsSections(data.substr(line))) break;
   }
   return s;
 }
@@ -104,13 +105,13 @@ void WriteBackValues(CalculatorState& state, std::string_view batchPath) {
   dos::Write(fresh, data.substr(0, section.begin));
   // A section added after a last line without a line end begins a line of its own.
   if (section.begin > 0 && data[section.begin - 1] != '\n') dos::Write(fresh, end);
-  dos::Write(fresh, ":DT");
+  dos::Write(fresh, kDataStart);
   dos::Write(fresh, end);
   for (int j = 1; j <= state.sheet.inputCount; ++j) {
     dos::Write(fresh, state.sheet.Row(j).valueText.view());
     dos::Write(fresh, end);
   }
-  dos::Write(fresh, ":END");
+  dos::Write(fresh, kSectionsEnd);
   dos::Write(fresh, end);
   dos::Write(fresh, bytes.substr(section.end));
   dos::Close(fresh);
