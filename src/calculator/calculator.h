@@ -102,10 +102,11 @@ struct SectionContext {
   CalculatorState& state;
 };
 
-// Shows the note (and works the sheet) of the highlighted entry, then writes a calculator
-// batch's input values back. Sets highlightIndex to 0 once a window has been shown.
-void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue& catalogue,
-                       CalculatorState& state);
+// Shows the note (and works the sheet) of the catalogue's entry i, then writes a calculator
+// batch's input values back. True once a window has been shown; false when the file cannot be
+// opened or has no valid header.
+bool OpenSectionWindow(Machine& machine, const LaunchOptions& options, const Catalogue& catalogue,
+                       int i, CalculatorState& state);
 
 // --- Batch data sections ---
 

@@ -220,18 +220,18 @@ bool ReadSectionFile(std::string_view path, const MenuEntry& entry, CalculatorSt
   return true;
 }
 
-void OpenSectionWindow(Machine& machine, const LaunchOptions& options, Catalogue& catalogue,
-                       CalculatorState& state) {
-  const MenuEntry& entry = catalogue.Entry(catalogue.highlightIndex);
+bool OpenSectionWindow(Machine& machine, const LaunchOptions& options, const Catalogue& catalogue,
+                       int i, CalculatorState& state) {
+  const MenuEntry& entry = catalogue.Entry(i);
   LongText path = BatchPath(catalogue, entry);
-  if (!ReadSectionFile(path.view(), entry, state)) return;
+  if (!ReadSectionFile(path.view(), entry, state)) return false;
 
   int n = state.comments.count;
   int w = FitCommentLines(state, n);
   SectionContext context{machine, options, state};
   RunSectionWindow(context, n, w);
   if (state.isCalculator) WriteBackValues(state, path.view());
-  catalogue.highlightIndex = 0;
+  return true;
 }
 
 }  // namespace pelmix

@@ -30,7 +30,6 @@ struct Catalogue {
   PathText directory;
   std::int16_t count = 0;
   std::array<MenuEntry, kMaxCatalogueEntries + 1> entries{};  // entries[1] .. [30]; [0] unused
-  std::int16_t highlightIndex = 0;
 
   MenuEntry& Entry(int i) { return entries[static_cast<std::size_t>(i)]; }
   const MenuEntry& Entry(int i) const { return entries[static_cast<std::size_t>(i)]; }
@@ -46,7 +45,8 @@ void FillBatchEntry(Catalogue& catalogue, int i);
 
 void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options);
 
-void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options);
+// Writes jw_pro.bat for the menu's choice when it is an entry (1 .. count); nothing otherwise.
+void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options);
 void WriteInterchangeFile();
 
 }  // namespace pelmix

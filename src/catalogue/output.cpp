@@ -9,9 +9,9 @@ constexpr std::string_view kInterchangeFile = "jwc_temp.txt";
 
 }  // namespace
 
-void WriteOutputBatch(const Catalogue& catalogue, const LaunchOptions& options) {
-  if (catalogue.highlightIndex <= 0 || catalogue.highlightIndex > catalogue.count) return;
-  const LongText source = catalogue.directory + FileName(catalogue.Entry(catalogue.highlightIndex));
+void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options) {
+  if (choice <= 0 || choice > catalogue.count) return;
+  const LongText source = catalogue.directory + FileName(catalogue.Entry(choice));
 
   dos::TextFile in;
   bool opened = dos::OpenRead(in, source);

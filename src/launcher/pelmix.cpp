@@ -41,6 +41,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
   Catalogue catalogue;
   CalculatorState calculator;
   MenuState menu;
+  int choice = -1;
   for (;;) {
     // Every turn lists the directory anew.
     catalogue = Catalogue{};
@@ -48,8 +49,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
     paths.parentPath = ParentPath(paths.subPath);
     ScanDirectory(catalogue);
     SortCatalogue(catalogue, options);
-    RunMenu(machine, options, paths, catalogue, calculator, menu);
-    const int choice = catalogue.highlightIndex;
+    choice = RunMenu(machine, options, paths, catalogue, calculator, menu);
     if (choice == 0) {
       paths.subPath = paths.parentPath;
     } else if (choice >= 1 && choice <= catalogue.count && catalogue.Entry(choice).isDirectory) {
@@ -59,7 +59,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
     }
   }
 
-  WriteOutputBatch(catalogue, options);
+  WriteOutputBatch(catalogue, choice, options);
   WriteInterchangeFile();
   SetTextColor(machine, 15);
   return 0;

@@ -4,10 +4,10 @@ namespace pelmix {
 namespace {
 
 // Moves the highlight from the row that has it to row r, redrawing only those two lines.
-void MoveHighlight(const MenuView& view, Catalogue& catalogue, int r) {
+void MoveHighlight(const MenuView& view, std::int16_t& highlight, int r) {
   Machine& m = view.machine;
   const LaunchOptions& o = view.options;
-  const int old = catalogue.highlightIndex;
+  const int old = highlight;
   if (old > 0) {
     SetColours(m, o.entryColour, o.entryReverse);
     DrawEntryText(view, old);
@@ -19,7 +19,7 @@ void MoveHighlight(const MenuView& view, Catalogue& catalogue, int r) {
   // Over the highlighted title line the window names the directory one level up.
   if (r == 0) DrawTopLine(view, view.window.parentTitle, o.highlightColour, o.highlightReverse);
   if (old == 0) DrawTopLine(view, view.window.currentTitle, o.frameColour, o.frameReverse);
-  catalogue.highlightIndex = static_cast<std::int16_t>(r);
+  highlight = static_cast<std::int16_t>(r);
   SetTextColor(m, o.entryColour);
 }
 
@@ -51,13 +51,15 @@ std::int16_t RowUnderPointer(const Machine& m, const MenuWindow& window, int cou
   return -1;
 }
 
-void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
-             Catalogue& catalogue, CalculatorState& calculator, MenuState& state) {
+std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
+                     const Catalogue& catalogue, CalculatorState& calculator, MenuState& state) {
   MenuWindow& window = state.window;
   const MenuView view{m, options, window, catalogue};
   const int n = MenuCount(catalogue);
 
-  catalogue.highlightIndex = 0;
+  // The row that is highlighted: -1 none, 0 the title line, 1 .. n an entry; the choice at
+  // the end.
+  std::int16_t highlight = 0;
   bool done = false;
   MouseSetPointer(m);
   if (!m.mouse.perButtonDriver || options.pointerGiven) {
@@ -76,19 +78,20 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   while (!done) {
     MouseRead(m);
     const int r = RowUnderPointer(m, window, n);
-    if (r != catalogue.highlightIndex) MoveHighlight(view, catalogue, r);
+    if (r != highlight) MoveHighlight(view, highlight, r);
     RightPressInfo(m);
     LeftPressInfo(m);
     // The title line goes up one level, which the start directory does not have.
-    if (m.mouse.status.leftDown && (!paths.subPath.empty() || catalogue.highlightIndex != 0)) {
+    if (m.mouse.status.leftDown && (!paths.subPath.empty() || highlight != 0)) {
       done = true;
     }
     if (m.mouse.status.rightDown) {
-      if (catalogue.highlightIndex < 0) {
+      if (highlight < 0) {
         done = true;
-      } else if (catalogue.highlightIndex >= 1 &&
-                 catalogue.Entry(catalogue.highlightIndex).hasSection) {
-        OpenSectionWindow(m, options, catalogue, calculator);
+      } else if (highlight >= 1 && catalogue.Entry(highlight).hasSection) {
+        // Once a window has been shown no entry is highlighted, and the title line is what
+        // a left press made at the same time chooses.
+        if (OpenSectionWindow(m, options, catalogue, highlight, calculator)) highlight = 0;
         DrawWindow(view);
       }
     }
@@ -105,6 +108,7 @@ void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
   RestorePlanes(m, state.planes, window.top, window.left, n);
   MouseShutdown(m);
   EraseWindow(view);
+  return highlight;
 }
 
 }  // namespace pelmix

@@ -1,5 +1,5 @@
 // The menu window: the graphics saved under it, its drawing, and the mouse-driven selection
-// loop that returns the user's choice in the catalogue's highlightIndex.
+// loop that returns the user's choice.
 #pragma once
 
 #include <algorithm>
@@ -74,8 +74,8 @@ struct MenuState {
 };
 
 // Shows the catalogue as a pop-up window at the pointer and runs it until the user chooses;
-// the choice is left in catalogue.highlightIndex: -1 none, 0 up one level, 1 .. count an entry.
-void RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
-             Catalogue& catalogue, CalculatorState& calculator, MenuState& state);
+// returns the choice: -1 none, 0 up one level, 1 .. count an entry.
+std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths& paths,
+                     const Catalogue& catalogue, CalculatorState& calculator, MenuState& state);
 
 }  // namespace pelmix

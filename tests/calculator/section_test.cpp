@@ -39,7 +39,6 @@ class SectionFileTest : public testing::FileTest {
     MakeDir("MENU");
     catalogue.directory = "MENU\\";
     catalogue.count = 1;
-    catalogue.highlightIndex = 1;
     catalogue.Entry(1) = testing::Entry(testing::EntryKind::kCalculator, "CALC.BAT", "Costs");
   }
 
@@ -486,10 +485,9 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   testing::ScriptedFrontEnd typing(
       testing::PostingEach({{testing::Key('5')}, {testing::Key(0x0D)}, {testing::Key(0x1B)}}));
   m.frontEnd = &typing;
-  OpenSectionWindow(m, options, catalogue, state);
+  EXPECT_TRUE(OpenSectionWindow(m, options, catalogue, 1, state));
   m.frontEnd = nullptr;
   EXPECT_TRUE(typing.Exhausted());
-  EXPECT_EQ(catalogue.highlightIndex, 0);
   std::vector<std::string> head(kCalcFile.begin(), kCalcFile.begin() + 15);
   EXPECT_EQ(Get(Batch()), Dos(WithData(head, {"5", "3"})));
   // The screen showed T = 5 * 3 at its place before ESC.
@@ -499,20 +497,16 @@ TEST_F(SectionFileTest, OpenSectionWindowWritesBackOnEscAndLeavesNotesAlone) {
   const std::string note = Dos({"@echo off", ":COMENT", "a note", ":END"});
   Put(Batch(), note);
   catalogue.Entry(1).isCalculator = false;
-  catalogue.highlightIndex = 1;
   testing::ScriptedFrontEnd clicking(testing::PostingEach(
       {{testing::Button(testing::kRight, true), testing::Button(testing::kRight, false)}}));
   m.frontEnd = &clicking;
-  OpenSectionWindow(m, options, catalogue, state);
+  EXPECT_TRUE(OpenSectionWindow(m, options, catalogue, 1, state));
   m.frontEnd = nullptr;
-  EXPECT_EQ(catalogue.highlightIndex, 0);
   EXPECT_EQ(Get(Batch()), note);
 
-  // No window: the highlight stays.
+  // No valid header: no window.
   Put(Batch(), Dos({"@echo off", "#jw"}));
-  catalogue.highlightIndex = 1;
-  OpenSectionWindow(m, options, catalogue, state);
-  EXPECT_EQ(catalogue.highlightIndex, 1);
+  EXPECT_FALSE(OpenSectionWindow(m, options, catalogue, 1, state));
 }
 
 }  // namespace

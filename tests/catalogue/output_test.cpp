@@ -28,7 +28,6 @@ class OutputTest : public pelmix::testing::FileTest {
     c.directory = directory;
     c.count = 1;
     c.Entry(1) = testing::Entry(testing::EntryKind::kBatch, name, "");
-    c.highlightIndex = 1;
     return c;
   }
   static LaunchOptions Options(bool header, bool dos3) {
@@ -59,12 +58,12 @@ TEST_F(OutputTest, HeaderVariants) {
       {"", true, false, "@echo off\r\nset path=;%PATH%\r\nset awkpath=;%awkpath%\r\n" + kBatch},
   };
   for (const Case& c : cases) {
-    WriteOutputBatch(Chosen(c.directory, "EDIT.BAT"), Options(c.header, c.dos3));
+    WriteOutputBatch(Chosen(c.directory, "EDIT.BAT"), 1, Options(c.header, c.dos3));
     EXPECT_EQ(Get("jw_pro.bat"), c.expected) << c.directory << c.header << c.dos3;
   }
   // A drive without "\": D is the drive letter alone (and the drive names the current
   // directory, so the batch file is read from here).
-  WriteOutputBatch(Chosen("A:", "EDIT.BAT"), Options(true, false));
+  WriteOutputBatch(Chosen("A:", "EDIT.BAT"), 1, Options(true, false));
   EXPECT_EQ(Get("jw_pro.bat"),
             "@echo off\r\nset path=A;%PATH%\r\nset awkpath=A;%awkpath%\r\n" + kBatch);
 }
@@ -85,7 +84,7 @@ TEST_F(OutputTest, CopyRules) {
   };
   for (const Case& c : cases) {
     Put("m/x.bat", c.source);
-    WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(false, false));
+    WriteOutputBatch(Chosen("m\\", "X.BAT"), 1, Options(false, false));
     EXPECT_EQ(Get("jw_pro.bat"), c.copy) << ::testing::PrintToString(c.source);
     EXPECT_EQ(Get("m/x.bat"), c.source);  // the chosen file is not changed
   }
@@ -96,12 +95,11 @@ TEST_F(OutputTest, NoChoiceLeavesAnEarlierBatch) {
   Put("jw_pro.bat", "earlier\r\n");
   Catalogue c = Chosen("m\\", "X.BAT");
   for (int index : {-1, 0}) {
-    c.highlightIndex = static_cast<std::int16_t>(index);
-    WriteOutputBatch(c, Options(true, false));
+    WriteOutputBatch(c, index, Options(true, false));
     EXPECT_EQ(Get("jw_pro.bat"), "earlier\r\n");
   }
   std::remove("jw_pro.bat");
-  WriteOutputBatch(c, Options(true, false));
+  WriteOutputBatch(c, 0, Options(true, false));
   EXPECT_FALSE(Exists("jw_pro.bat"));
   WriteInterchangeFile();
   EXPECT_EQ(Get("jwc_temp.txt"), "h/jw_pro.bat\r\n");
@@ -118,18 +116,18 @@ TEST_F(OutputTest, InterchangeFileIsOneRecord) {
 
 TEST_F(OutputTest, ChosenFileMissingOrOutputNotCreatable) {
   Put("jw_pro.bat", "earlier\r\n");
-  WriteOutputBatch(Chosen("m\\", "GONE.BAT"), Options(true, false));
+  WriteOutputBatch(Chosen("m\\", "GONE.BAT"), 1, Options(true, false));
   EXPECT_EQ(Get("jw_pro.bat"), "");  // created, and nothing written
   std::remove("jw_pro.bat");
   MakeDir("jw_pro.bat");
   Put("m/x.bat", kBatch);
-  WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false));
+  WriteOutputBatch(Chosen("m\\", "X.BAT"), 1, Options(true, false));
   EXPECT_EQ(Get("m/x.bat"), kBatch);
 }
 
 TEST_F(OutputTest, ChoosingTheOutputBatchItselfKeepsItsLines) {
   Put("jw_pro.bat", kBatch);
-  WriteOutputBatch(Chosen("", "JW_PRO.BAT"), Options(true, true));
+  WriteOutputBatch(Chosen("", "JW_PRO.BAT"), 1, Options(true, true));
   EXPECT_EQ(Get("jw_pro.bat"),
             "echo off\r\nset path=;%PATH%\r\nset awkpath=;%awkpath%\r\n" + kBatch);
 }
@@ -159,8 +157,9 @@ TEST_F(OutputTest, AFailedRunLeavesThePreviousFileOrNone) {
       // bytes, count a failure as a difference.
       dos::SetFaultInjection(
           dos::FailCall(c.op, c.error, c.nth, c.op == dos::FaultOp::kRead ? "m/x.bat" : ""));
-      EXPECT_EQ(ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), Options(true, false)); }),
-                ExitCode(c.code))
+      EXPECT_EQ(
+          ExitCodeOf([&] { WriteOutputBatch(Chosen("m\\", "X.BAT"), 1, Options(true, false)); }),
+          ExitCode(c.code))
           << c.what;
       dos::SetFaultInjection(nullptr);
       if (earlier) {

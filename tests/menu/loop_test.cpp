@@ -117,9 +117,9 @@ struct MenuFixture : ::testing::Test {
   int Run(std::vector<ScriptedFrontEnd::Step> steps = {}) {
     ScriptedFrontEnd front(std::move(steps));
     m.frontEnd = &front;
-    RunMenu(m, options, paths, catalogue, calculator, state);
+    const int choice = RunMenu(m, options, paths, catalogue, calculator, state);
     m.frontEnd = nullptr;
-    return catalogue.highlightIndex;
+    return choice;
   }
   static int EntryRow(int i) { return 8 + i; }
 };
