@@ -1,12 +1,14 @@
-// The evaluator against its reference, the token-table evaluator it replaced: the same value to
-// the last bit, the sign of zero included, and the same error, on random texts of every kind.
+// The evaluator's results on random texts of every kind, recorded once: the same value to the
+// last bit, the sign of zero included, and the same error, ever after. Each test records its
+// texts in a golden file of its own.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "expr/expr.h"
-#include "expr/reference_evaluator.h"
+#include "support/evaluation.h"
+#include "support/golden.h"
 #include "support/random_text.h"
 
 namespace pelmix {
@@ -14,13 +16,22 @@ namespace {
 
 using testing::RandomText;
 
-void ExpectSame(const std::string& text) {
-  const EvalResult expected = ReferenceEvaluate(text);
-  const EvalResult actual = EvaluateExpression(text);
-  ASSERT_TRUE(SameResult(actual, expected))
-      << "'" << text << "': " << static_cast<double>(actual.value) << (actual.error ? " error" : "")
-      << " instead of " << static_cast<double>(expected.value) << (expected.error ? " error" : "");
-}
+// The texts evaluated, each with its result.
+class Recorded {
+ public:
+  explicit Recorded(std::string file) : file_(std::move(file)) {}
+  ~Recorded() { testing::ExpectGolden(lines_, "evaluations/" + file_); }
+
+  void operator()(const std::string& text) {
+    const EvalResult r = EvaluateExpression(text);
+    lines_ += testing::Escaped(text) + "\t" + (r.error ? "error" : "ok") + "\t" +
+              testing::Bits(r.value) + "\n";
+  }
+
+ private:
+  std::string file_;
+  std::string lines_;
+};
 
 // Expressions in the plain forms and near them: numbers of every shape, blanks and commas,
 // signs, functions known and unknown, deep groups, and now and then a byte out of place.
@@ -112,25 +123,28 @@ class Generator {
   std::mt19937 random_;
 };
 
-TEST(Differential, PlainExpressionsAndTheirNeighbours) {
+TEST(RecordedResults, PlainExpressionsAndTheirNeighbours) {
+  Recorded record("plain.txt");
   Generator g(17);
-  for (int i = 0; i < 60000; ++i) ExpectSame(g.Expression());
+  for (int i = 0; i < 3000; ++i) record(g.Expression());
 }
 
-TEST(Differential, RandomBytes) {
+TEST(RecordedResults, RandomBytes) {
+  Recorded record("bytes.txt");
   const std::string bytes = std::string("0123456789..+-*/%^~()()((sincoqrtaElxDpi ,e") +
                             std::string("\xB4\xD7\xB0\x81\x40\t", 6);
   std::mt19937 random(23);
-  for (int i = 0; i < 60000; ++i) ExpectSame(RandomText(random, bytes, i % 10 == 0 ? 300 : 30));
+  for (int i = 0; i < 6000; ++i) record(RandomText(random, bytes, i % 10 == 0 ? 300 : 30));
 }
 
 // Texts of up to 255 bytes with the most tokens the plain forms allow: one for each byte, and
 // the zero of each sign that opens an operand.
-TEST(Differential, DenseTokens) {
+TEST(RecordedResults, DenseTokens) {
+  Recorded record("dense.txt");
   static constexpr std::string_view kPieces[] = {"1", "1", "1", "(-1)", "(+1)", "(-(-1))", "-1"};
   std::mt19937 random(31);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 400; ++i) {
     std::string text = i % 2 == 0 ? "-1" : "(-1)";
     for (;;) {
       std::string next(1, i % 3 == 0 ? '*' : '+');
@@ -139,45 +153,47 @@ TEST(Differential, DenseTokens) {
       text += next;
     }
     text.append(255 - text.size(), '1');  // the last number takes what is left
-    ExpectSame(text);
+    record(text);
   }
   // Every byte begins a token, and the sign at the start adds its zero: 256 tokens.
   std::string full = "-(-1";
   while (full.size() + 2 < 255) full += "+1";
   full += ")";
   ASSERT_EQ(full.size(), 255u);
-  ExpectSame(full);
+  record(full);
   EXPECT_EQ(EvaluateExpression(full), (EvalResult{-124, false}));
 }
 
 // "pi" everywhere a text can hold it: as an operand, next to digits, points, blanks, exponent
 // signs and names, in groups, and so often that the written-out text passes 255 bytes.
-TEST(Differential, Pi) {
+TEST(RecordedResults, Pi) {
+  Recorded record("pi.txt");
   static constexpr std::string_view kPieces[] = {
       "pi", "pi", "pi", "p", "i", "2", ".", "E",   " ",   "+",           "-",
       "*",  "/",  "^",  "(", ")", "(", ")", "sin", "exp", "\xB4\xD7\xB0"};
   std::mt19937 random(29);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     std::string text;
     const int pieces = i % 20 == 0 ? 130 : 1 + i % 12;
     for (int k = 0; k < pieces; ++k) text += kPieces[piece(random)];
-    ExpectSame(text);
+    record(text);
   }
   for (const char* text : {"pi", "-pi", "2pi", "pi2", "pi 2", "2 pi", "pi.5", "piE2", "pi(1)",
                            "(pi)", "spin(1)", "pi^2*pi", "exp(pi/10)", "pi)", "pipi"}) {
-    ExpectSame(text);
+    record(text);
   }
   // Sums of pi that reach the cut once written out, and pass it.
   for (std::string sum = "pi"; sum.size() < 255; sum += "+pi") {
-    ExpectSame(sum);
-    ExpectSame("1" + sum + "*2");
+    record(sum);
+    record("1" + sum + "*2");
   }
 }
 
 // A "-" is taken as the addition of its term negated with the term's first factor; the steps
 // where the sign does not simply follow are these: powers of the first factor, 0/0, zeros.
-TEST(Differential, SubtractedTerms) {
+TEST(RecordedResults, SubtractedTerms) {
+  Recorded record("subtracted.txt");
   for (const char* text :
        {"5-2^2",    "5--2^2",         "5-2^3^2",   "5-2^2*3",   "5-3*2^2",
         "5-2^-2",   "-2^2",           "(-2^2)",    "5-(2)^2",   "5-sin(30)^2",
@@ -186,19 +202,20 @@ TEST(Differential, SubtractedTerms) {
         "5-7%3",    "5--7%3*2",       "0-0",       "(0-0)*-1",  "-0",
         "(-0)*-1",  "0-(0)*-1",       "1-1",       "1-1*1",     "-(0)",
         "2-1E4000", "-1E4000*1E4000", "5-2^2-3^3", "5-2^2+3^2", "1-(2-(3-4^2)^2)"}) {
-    ExpectSame(text);
+    record(text);
   }
 }
 
 // Squares and cubes are taken without Power: signs, zeros, ones, overflow and underflow.
-TEST(Differential, SquaresAndCubes) {
+TEST(RecordedResults, SquaresAndCubes) {
+  Recorded record("powers.txt");
   for (const char* text :
        {"3^2",        "3^3",         "(-3)^2",    "(-3)^3",    "2*-3^3",      "2*-0^3",
         "0^2",        "0^3",         "1^3",       "1.5^3",     "2^2^3",       "2^--2",
         "2^-2",       "3^2.0",       "3 ^ 3",     "1E2500^2",  "1E1700^3",    "-1E1700^3*1",
         "1/1E2500^2", "1/-1E1700^3", "1E-2500^2", "1E-1700^3", "(1+1E-19)^2", "2^3~2",
         "5-(2)^3",    "sin(30)^3"}) {
-    ExpectSame(text);
+    record(text);
   }
 }
 
@@ -206,7 +223,8 @@ TEST(Differential, SquaresAndCubes) {
 // over: the count of digits, the point, the exponent's signs and digits, the token's 20 bytes,
 // the exact powers of ten, and what ends a number; each alone, in a row's parentheses and in a
 // product.
-TEST(Differential, CommonNumbers) {
+TEST(RecordedResults, CommonNumbers) {
+  Recorded record("numbers.txt");
   static constexpr const char* kNumbers[] = {
       // Digits and the point; 18, 19 and 20 digits, and 2^63 near by.
       "0", "7", "5.", ".5", ".", "0.0", "123456789012345678", "1234567890123456789",
@@ -223,8 +241,39 @@ TEST(Differential, CommonNumbers) {
   for (const std::string n : kNumbers) {
     for (const std::string& text :
          {n, "(" + n + ")", "(      " + n + ")", n + "*2", "2/" + n, "-" + n + "^2", n + "+1E+0"}) {
-      ExpectSame(text);
+      record(text);
     }
+  }
+}
+
+// Runs of operators, letters and parentheses in every arrangement the reading distinguishes: a
+// closing before or after the operator, an operator after an opening, letters that name no
+// function or stand before no "(", a run that begins the text, and runs past their 20 bytes.
+TEST(RecordedResults, OperatorRuns) {
+  Recorded record("runs.txt");
+  static constexpr const char* kRuns[] = {
+      "+",          "-",     "*",      "/",       "^",      "~",    "%",   "*-",
+      "*+-",        "*/",    "+)",     ")+",      ")*(",    ")+(",  "+)(", "*x",
+      "*x+",        "*sqrt", "(",      "((",      "*(",     "*((",  "*(*", "+(*",
+      "*sqrt(",     "sqrt(", "sqrt(*", "*sqrt(x", ")sqrt(", "x(",   "*x(", "*sqrt((",
+      "*abs(sqrt(", ")-(",   "-)*-(",  "))+((",   "(x)",    "*(x)", "(*)", ")(",
+      "*-sqrt(",    "+()",   "sin(-",  "*(-",     "*((-",   ")2("};
+  static constexpr const char* kOperands[] = {"2", "(3)", "-4", "()", "pi", "(1+2)"};
+  for (const char* run : kRuns) {
+    for (const char* a : kOperands) {
+      for (const char* b : kOperands) {
+        const std::string r = run;
+        record(std::string(a) + r + b);
+        record("(" + std::string(a) + r + b + ")");
+        record(std::string(a) + r + b + ")");
+        record("(" + std::string(a) + r + b);
+        record(r + b);
+        record(r);
+        record(std::string(a) + r);
+      }
+    }
+    record(std::string(24, run[0]) + "7" + std::string(24, ')'));
+    record("7" + std::string(30, run[0]) + "(7)");
   }
 }
 

@@ -190,19 +190,6 @@ std::string RandomExpression(std::mt19937& random, int depth) {
   return e;
 }
 
-// The bits of an 80-bit extended real: sign and exponent, then the 64-bit mantissa.
-std::string Bits(long double x) {
-  static_assert(std::numeric_limits<long double>::digits == 64);
-  unsigned char bytes[sizeof x];
-  std::memcpy(bytes, &x, sizeof x);
-  std::uint64_t mantissa;
-  std::memcpy(&mantissa, bytes, sizeof mantissa);
-  const unsigned top = bytes[8] | (bytes[9] << 8);
-  char text[24];
-  std::snprintf(text, sizeof text, "%04X:%016llX", top, static_cast<unsigned long long>(mantissa));
-  return text;
-}
-
 // Each expression's error, value bits and text under several formats (one for a failed
 // evaluation, which shows the error marker under every format), recorded once.
 TEST(RandomInput, ExpressionsGiveTheRecordedResults) {
@@ -216,8 +203,8 @@ TEST(RandomInput, ExpressionsGiveTheRecordedResults) {
                                  ? RandomText(random, kTokenizerBytes, i % 16 == 0 ? 300 : 40)
                                  : RandomExpression(random, 2);
     const EvalResult result = EvaluateExpression(text);
-    lines +=
-        testing::Escaped(text) + "\t" + (result.error ? "error" : "ok") + "\t" + Bits(result.value);
+    lines += testing::Escaped(text) + "\t" + (result.error ? "error" : "ok") + "\t" +
+             testing::Bits(result.value);
     for (int k = 0; k < (result.error ? 1 : 5); ++k) {
       const char* formatSpec = formatSpecs[(i + 4 * k) % std::size(formatSpecs)];
       lines += "\t" + testing::Escaped(formatSpec) + "=" +

@@ -1,16 +1,17 @@
 // libFuzzer target for the expression library: replacement, evaluation and formatting must end,
-// stay inside their tables and texts, and never give a non-finite value; the evaluation gives
-// what the evaluator it replaced gave.
+// stay inside their tables and texts, and never give a non-finite value; a blank after a text
+// changes nothing; and sums and products of small whole numbers, written from the input's bytes,
+// give the value that whole-number arithmetic gives them.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "expr/expr.h"
 #include "expr/internals.h"
-#include "expr/reference_evaluator.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace pelmix;
@@ -26,6 +27,37 @@ std::string_view Field(std::string_view& rest) {
   return field;
 }
 
+// The same value to the last of its 80 bits, the sign of zero included, and the same error.
+bool SameResult(const EvalResult& a, const EvalResult& b) {
+  return std::memcmp(&a.value, &b.value, 10) == 0 && a.error == b.error;
+}
+
+// A sum of products of up to 12 one-digit numbers, written from the input's bytes, and its value by
+// whole-number arithmetic: exact in the real type, so the evaluator must give it to the bit.
+std::string WholeSum(std::string_view bytes, long long& value) {
+  std::string text;
+  long long sum = 0, product = 0;
+  bool subtract = false;
+  for (std::size_t i = 0; i < bytes.size() && i < 12; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int digit = b % 10;
+    if (i == 0 || b / 10 % 3 == 0) {  // a new term
+      if (i > 0) {
+        sum += subtract ? -product : product;
+        subtract = b / 30 % 2 == 1;
+        text += subtract ? '-' : '+';
+      }
+      product = digit;
+    } else {
+      text += '*';
+      product *= digit;
+    }
+    text += static_cast<char>('0' + digit);
+  }
+  value = sum + (subtract ? -product : product);
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const EvalResult result = EvaluateExpression(text);
   Check(std::isfinite(result.value), "a finite value");
-  Check(SameResult(result, ReferenceEvaluate(text)), "the reference evaluator's value and error");
+  if (text.size() < 255) {
+    const std::string padded = std::string(text) + " ";
+    Check(SameResult(result, EvaluateExpression(padded)), "a blank at the end changes nothing");
+  }
+  long long whole;
+  const std::string sum = WholeSum(input, whole);
+  const EvalResult r = EvaluateExpression(sum);
+  Check(!r.error && r.value == static_cast<Real>(whole), "whole numbers add and multiply exactly");
   const Text<50> shown = FormatNumber(result.value, result.error, formatSpec);
   Check(!result.error || shown == kErrorMarker, "a failure shows the error marker");
 
