@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -136,6 +137,68 @@ std::string_view TwoColumnStandIn(std::string_view glyph) {
     if (s.cp == *c) return s.standIn;
   }
   return {};
+}
+
+TextConversion ShiftJisToUtf8(std::string_view sjis) {
+  TextConversion result;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto b = static_cast<std::uint8_t>(sjis[i]);
+    if (b < 0x80) {
+      result.text += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana
+      result.text += kOneByteGlyphs[b];
+      ++i;
+      continue;
+    }
+    std::string glyph;
+    if (SjisLeadByte(b) && i + 1 < sjis.size()) {
+      const auto trail = static_cast<std::uint8_t>(sjis[i + 1]);
+      if (b == 0x85 || b == 0x86) {
+        const char* g = kNecRowGlyphs[b - 0x85][trail];
+        if (g != nullptr) glyph = g;
+      } else {
+        glyph = ConvertCp932(b, trail);
+      }
+    }
+    if (glyph.empty()) return TextConversion{"", false, i};
+    result.text += glyph;
+    i += 2;
+  }
+  return result;
+}
+
+TextConversion Utf8ToShiftJis(std::string_view utf8) {
+  // Most texts convert whole at once; the search for the failing character is for the rest.
+  if (const std::optional<std::string> whole = Utf8ToCp932(utf8)) return TextConversion{*whole};
+  // The characters of NEC's own codes, each to its first code.
+  static const std::map<std::string, std::string> kNecCodes = [] {
+    std::map<std::string, std::string> codes;
+    for (int lead = 0x85; lead <= 0x86; ++lead) {
+      for (int trail = 0xFC; trail >= 0x40; --trail) {
+        const char* g = kNecRowGlyphs[lead - 0x85][trail];
+        if (g != nullptr) codes[g] = Bytes({lead, trail});
+      }
+    }
+    return codes;
+  }();
+  TextConversion result;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> cp = NextCodePoint(utf8, i);
+    if (!cp) return TextConversion{"", false, start};
+    const std::string character(utf8.substr(start, i - start));
+    if (const std::optional<std::string> code = Utf8ToCp932(character)) {
+      result.text += *code;
+    } else if (const auto nec = kNecCodes.find(character); nec != kNecCodes.end()) {
+      result.text += nec->second;
+    } else {
+      return TextConversion{"", false, start};
+    }
+  }
+  return result;
 }
 
 }  // namespace pelmix

@@ -1,6 +1,7 @@
 // What a cell of the text screen shows, as UTF-8, for front ends and screen dumps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,24 @@ int CertainColumns(std::string_view glyph);
 // its left half ("℃" as "°("). The stand-in takes two columns in every terminal ("ﾟC");
 // empty when the glyph is drawn as it is.
 std::string_view TwoColumnStandIn(std::string_view glyph);
+
+// A whole text converted between Shift-JIS and UTF-8, or where it could not be.
+struct TextConversion {
+  std::string text;        // the converted text, when ok
+  bool ok = true;          // false: failedAt is the offset of the first character without a
+  std::size_t failedAt{};  // counterpart (or of bytes that are no character)
+};
+
+// Shift-JIS as UTF-8, each character as the screen shows it: bytes below 0x80 (control bytes
+// included) as they are, half-width katakana, NEC's own codes 0x8540-0x86FC from the PC-9801's
+// tables, every other double-byte code through CP932 (the user-defined codes as its private-use
+// characters). A byte that starts no character, a code without one and a lead byte at the end
+// fail.
+TextConversion ShiftJisToUtf8(std::string_view sjis);
+
+// UTF-8 as Shift-JIS: through CP932; a character that CP932 lacks but that the screen shows for
+// one of NEC's own codes (the dashed frame lines, say) becomes that code, so that a text read
+// with ShiftJisToUtf8 converts back. Ill-formed UTF-8, and a character neither has, fail.
+TextConversion Utf8ToShiftJis(std::string_view utf8);
 
 }  // namespace pelmix

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/fixed_text.h"
+
 namespace pelmix {
 namespace {
 
@@ -95,6 +97,48 @@ TEST(TwoColumnStandIn, ForTheSymbolsThatFontsLack) {
     EXPECT_EQ(CertainColumns(standIn), 2) << glyph;
   }
   for (const char* kept : {"★", "→", "α", "あ", "A"}) EXPECT_EQ(TwoColumnStandIn(kept), "");
+}
+
+// Whole texts between Shift-JIS and UTF-8, as the screen shows them: NEC's own codes from its
+// tables, and back to them where CP932 has no code of its own; the offset of what fails.
+TEST(TextConversion, ShiftJisAndUtf8AsTheScreenShowsThem) {
+  const struct {
+    std::string sjis, utf8, back;
+  } cases[] = {
+      {"rem \x95\x5C\t\x1A", "rem 表\t\x1A", "rem \x95\x5C\t\x1A"},  // controls stay
+      {"\xB1\xB2", "ｱｲ", "\xB1\xB2"},                                // half-width kana
+      {Bytes({0x86, 0x47}), "┄", Bytes({0x86, 0x47})},  // only NEC has it: back to NEC's code
+      {Bytes({0x86, 0xA2}), "─", Bytes({0x84, 0x9F})},  // CP932 has it: its own code
+      {Bytes({0x85, 0x60}), "A", "A"},
+  };
+  for (const auto& c : cases) {
+    const TextConversion toUtf8 = ShiftJisToUtf8(c.sjis);
+    ASSERT_TRUE(toUtf8.ok) << c.utf8;
+    EXPECT_EQ(toUtf8.text, c.utf8);
+    const TextConversion back = Utf8ToShiftJis(toUtf8.text);
+    ASSERT_TRUE(back.ok) << c.utf8;
+    EXPECT_EQ(back.text, c.back) << c.utf8;
+  }
+  const struct {
+    std::string text;
+    bool fromSjis;
+    std::size_t failedAt;
+  } failures[] = {
+      {"ab\x80", true, 2},                   // no character
+      {"ab\xA0", true, 2},                   // no character
+      {"a\x82", true, 1},                    // a lead byte at the end
+      {"a" + Bytes({0x81, 0xAD}), true, 1},  // a code without a character
+      {"a\xE2\x82\xAC"
+       "b",
+       false, 1},  // the euro sign: not in CP932
+      {"ab\xF0\x9F\x98\x80", false, 2},
+      {"\xE8\xA1\xA8\xFF", false, 3},  // not UTF-8
+  };
+  for (const auto& f : failures) {
+    const TextConversion c = f.fromSjis ? ShiftJisToUtf8(f.text) : Utf8ToShiftJis(f.text);
+    EXPECT_FALSE(c.ok) << f.text;
+    EXPECT_EQ(c.failedAt, f.failedAt) << f.text;
+  }
 }
 
 }  // namespace

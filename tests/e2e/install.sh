@@ -32,6 +32,16 @@ done
 cmp -s "$docs/examples/MENU/DRAW/CALC/CIRCLE.BAT" \
   "$PELMIX_SOURCE_DIR/examples/MENU/DRAW/CALC/CIRCLE.BAT" || fail "the demo tree was altered"
 
+# pelmix-convert with its page, and the demo's UTF-8 sources beside the demo tree: converted,
+# they give the installed demo byte for byte.
+[ -x "$prefix/bin/pelmix-convert" ] || fail "bin/pelmix-convert not installed as a program"
+man --warnings -l "$prefix/share/man/man1/pelmix-convert.1" 2>"$WORK/convert-man.err" >/dev/null
+[ ! -s "$WORK/convert-man.err" ] || fail "pelmix-convert(1): $(cat "$WORK/convert-man.err")"
+"$prefix/bin/pelmix-convert" "$docs/examples/src/MENU" "$WORK/converted" ||
+  fail "the installed demo sources do not convert"
+diff -r "$WORK/converted" "$docs/examples/MENU" >/dev/null ||
+  fail "the installed demo sources do not give the installed demo tree"
+
 # 2. Each page renders without a warning, in a UTF-8 and in the plain C locale; it carries the
 #    version and names the demo tree where it was installed.
 for page in pelmix pelmix-script pelmix-window; do
