@@ -2,6 +2,7 @@
 #include "frontends/script/script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -366,7 +367,8 @@ TEST_F(ScriptRun, PicturesOfTheMenuAndASheet) {
 // The program itself: usage, parse errors and exhaustion as exit codes.
 TEST_F(ScriptRun, ProgramExitCodes) {
   auto run = [&](const std::string& args) {
-    std::string cmd = "cd '" + dir_ + "' && '" PELMIX_SCRIPT_BIN "' " + args + " 2>err.txt";
+    std::string cmd =
+        "cd '" + dir_ + "' && timeout 20 '" PELMIX_SCRIPT_BIN "' " + args + " 2>err.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -386,6 +388,9 @@ TEST_F(ScriptRun, ProgramExitCodes) {
   EXPECT_NE(Read("err.txt").find("the script has run out"), std::string::npos);
   // Its own options.
   std::ofstream(Path("bad-host.txt")) << "poke 1 1 \"x\"\nclick left\n";
+  // Files that never end, or never begin: refused at once, in one line.
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::ofstream(Path("fifo-host.txt")) << "planes load fifo\n";
   struct Case {
     const char* args;
     int code;
@@ -401,6 +406,13 @@ TEST_F(ScriptRun, ProgramExitCodes) {
        "pelmix-script: absent.txt: No such file or directory\n"},
       {"--host bad-host.txt script.txt", kExitScriptError,
        "pelmix-script: bad-host.txt:2: a host file holds set-up commands only\n"},
+      {"--host=/dev/zero script.txt", kExitScriptError,
+       "pelmix-script: /dev/zero: not a regular file\n"},
+      {"--host=fifo script.txt", kExitScriptError, "pelmix-script: fifo: not a regular file\n"},
+      {"--host=fifo-host.txt script.txt", kExitScriptError,
+       "pelmix-script: fifo-host.txt:1: planes load: cannot read fifo: not a regular file\n"},
+      {"/dev/zero", kExitScriptError, "pelmix-script: cannot read /dev/zero: longer than 16 MiB\n"},
+      {"- </dev/zero", kExitScriptError, "pelmix-script: cannot read -: longer than 16 MiB\n"},
       // After "--", "--host" is the DOS command line's: a start directory that is not there.
       {"-- script.txt --host", 2, "pelmix: --host\\: no such directory\n"},
   };

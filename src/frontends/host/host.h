@@ -58,8 +58,19 @@ bool IsPlanesSetUp(const Command& command);  // fill, pattern or load
 // Carries out a set-up command.
 void ApplySetUp(Machine& m, const Command& command);
 
-// Reads a whole file ("-": standard input). On failure returns false with the reason.
+// The most that a script or a file of the host's set-up may hold, far beyond any real one (a
+// host picture of 640 x 400 dots takes a megabyte at most): past it the file is refused, so
+// that /dev/zero or an endless pipe cannot take all memory.
+inline constexpr std::size_t kMaxScriptFileBytes = std::size_t{16} << 20;
+
+// Reads a whole script ("-": standard input; a pipe will do), up to kMaxScriptFileBytes. On
+// failure returns false with the reason.
 bool ReadScriptFile(const char* path, std::string& out, std::string& error);
+
+// Reads a whole file that the host's set-up names (--host, `planes load`), up to
+// kMaxScriptFileBytes: a regular file only, so that a FIFO or a device can neither block the
+// start nor run on. On failure returns false with the reason.
+bool ReadHostBytes(const std::string& path, std::string& out, std::string& error);
 
 // The directory part of a path ("" for a bare name), for files that a script names.
 std::string DirectoryOf(const std::string& path);

@@ -306,8 +306,8 @@ bool ParseLine(const std::vector<Token>& tokens, int lineNumber, const std::stri
       }
       if (!directory.empty() && cmd.text.front() != '/') cmd.text = directory + "/" + cmd.text;
       auto picture = std::make_shared<Picture>();
-      std::string why;
-      if (!ReadPicturePng(cmd.text, *picture, why)) {
+      std::string bytes, why;
+      if (!ReadHostBytes(cmd.text, bytes, why) || !ReadPicturePngData(bytes, *picture, why)) {
         error = "planes load: cannot read " + cmd.text + ": " + why;
         return false;
       }

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,19 +12,60 @@
 
 namespace pelmix::script {
 
+namespace {
+
+// Reads fd to its end, up to kMaxScriptFileBytes.
+bool ReadBounded(int fd, std::string& out, std::string& error) {
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      return false;
+    }
+    if (static_cast<std::size_t>(n) > kMaxScriptFileBytes - out.size()) {
+      error = "longer than " + std::to_string(kMaxScriptFileBytes >> 20) + " MiB";
+      return false;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
 bool ReadScriptFile(const char* path, std::string& out, std::string& error) {
-  bool useStdin = std::strcmp(path, "-") == 0;
-  std::FILE* f = useStdin ? stdin : std::fopen(path, "rb");
-  if (f == nullptr) {
+  if (std::strcmp(path, "-") == 0) return ReadBounded(STDIN_FILENO, out, error);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) out.append(buffer, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = std::strerror(errno);
-  if (!useStdin) std::fclose(f);
+  const bool ok = ReadBounded(fd, out, error);
+  close(fd);
+  return ok;
+}
+
+bool ReadHostBytes(const std::string& path, std::string& out, std::string& error) {
+  // Without blocking: opening a FIFO would wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+    ok = false;
+  } else {
+    ok = ReadBounded(fd, out, error);
+  }
+  close(fd);
   return ok;
 }
 
@@ -130,7 +175,7 @@ void ApplySetUp(Machine& m, const Command& c) {
 bool ReadHostFile(const std::string& path, Script& setUp, std::string& error) {
   setUp.commands.clear();
   std::string source, why;
-  if (!ReadScriptFile(path.c_str(), source, why)) {
+  if (!ReadHostBytes(path, source, why)) {
     error = path + ": " + why;
     return false;
   }
@@ -139,7 +184,7 @@ bool ReadHostFile(const std::string& path, Script& setUp, std::string& error) {
     load.kind = Command::Kind::kPlanesLoad;
     load.text = path;
     auto picture = std::make_shared<Picture>();
-    if (!ReadPicturePng(path, *picture, why)) {
+    if (!ReadPicturePngData(source, *picture, why)) {
       error = path + ": " + why;
       return false;
     }

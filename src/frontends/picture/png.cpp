@@ -85,13 +85,24 @@ bool WritePicturePng(const std::string& path, const Picture& picture, std::strin
   return true;
 }
 
-bool ReadPicturePng(const std::string& path, Picture& picture, std::string& error) {
+namespace {
+
+// A PNG already read into memory, for libpng to read from.
+struct MemoryReader {
+  std::string_view data;
+  std::size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t size) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (size > reader->data.size() - reader->at) png_error(png, "Read Error");  // as from a file
+  std::memcpy(out, reader->data.data() + reader->at, size);
+  reader->at += size;
+}
+
+// Reads from file, or from memory when file is nullptr.
+bool ReadPng(std::FILE* file, MemoryReader* memory, Picture& picture, std::string& error) {
   picture.fill(0);
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = std::strerror(errno);
-    return false;
-  }
   PngErrors errors;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
@@ -109,7 +120,11 @@ bool ReadPicturePng(const std::string& path, Picture& picture, std::string& erro
     error = errors.message.empty() ? "not a readable PNG file" : errors.message;
     return false;
   }
-  png_init_io(png, file.get());
+  if (file != nullptr) {
+    png_init_io(png, file);
+  } else {
+    png_set_read_fn(png, memory, ReadFromMemory);
+  }
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -146,6 +161,23 @@ bool ReadPicturePng(const std::string& path, Picture& picture, std::string& erro
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadPicturePng(const std::string& path, Picture& picture, std::string& error) {
+  picture.fill(0);
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return ReadPng(file.get(), nullptr, picture, error);
+}
+
+bool ReadPicturePngData(std::string_view data, Picture& picture, std::string& error) {
+  MemoryReader reader{data};
+  return ReadPng(nullptr, &reader, picture, error);
 }
 
 }  // namespace pelmix

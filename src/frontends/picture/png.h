@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frontends/picture/picture.h"
 
@@ -14,5 +15,7 @@ bool WritePicturePng(const std::string& path, const Picture& picture, std::strin
 // (a transparent dot shows black); a picture of another size stands at the top left, cropped,
 // or padded with black. On failure returns false with the reason, and the picture is black.
 bool ReadPicturePng(const std::string& path, Picture& picture, std::string& error);
+// The same for a PNG file already read into memory.
+bool ReadPicturePngData(std::string_view data, Picture& picture, std::string& error);
 
 }  // namespace pelmix
