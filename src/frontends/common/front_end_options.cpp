@@ -1,7 +1,10 @@
 #include "frontends/common/front_end_options.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
+#include "text/exit.h"
 #include "text/utf8.h"
 
 namespace pelmix {
@@ -64,6 +67,19 @@ bool SplitFrontEndArguments(int argc, const char* const* argv,
 void PrintMessage(std::string_view program, std::string_view message) {
   const std::string line = std::string(program) + ": " + PrintableUtf8(message) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void EndByException(std::string_view program) {
+  const std::string prefix = std::string(program) + ": internal error";
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    HeapError();
+  } catch (const std::exception& e) {
+    ExitProgram(1, prefix + ": " + PrintableUtf8(e.what()));
+  } catch (...) {
+    ExitProgram(1, prefix);
+  }
 }
 
 }  // namespace pelmix

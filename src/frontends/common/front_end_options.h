@@ -40,4 +40,11 @@ bool SplitFrontEndArguments(int argc, const char* const* argv,
 // (PrintableUtf8): nothing of it reaches the terminal as a control sequence.
 void PrintMessage(std::string_view program, std::string_view message);
 
+// Ends the program for the exception being handled; a front end's main ends in a catch (...)
+// that calls it, so that none ends by an uncaught exception (an abort, the terminal left
+// raw). The full heap is run-time error 203, as the system's own heap errors are; any other
+// exception is "program: internal error: what" and exit code 1. Both go through ExitProgram,
+// whose exit hook gives the screen back first.
+[[noreturn]] void EndByException(std::string_view program);
+
 }  // namespace pelmix

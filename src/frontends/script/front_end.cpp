@@ -210,6 +210,9 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
     frontEnd->Finish(*machine);
     detach();
     throw;
+  } catch (...) {
+    detach();  // the machine goes with the unwinding: the exit must not reach it
+    throw;
   }
   frontEnd->Finish(*machine);
   detach();

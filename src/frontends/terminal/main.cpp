@@ -33,7 +33,7 @@ void GiveBackTerminal() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}};
   pelmix::FrontEndArguments arguments;
   std::string error;
@@ -82,4 +82,6 @@ int main(int argc, char** argv) {
   frontEnd.Stop();
   NameIgnored();
   return code;
+} catch (...) {
+  pelmix::EndByException("pelmix");
 }

@@ -108,7 +108,7 @@ int UsageError(const std::string& what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   using namespace pelmix;
   static constexpr FrontEndOption kOptions[] = {
       {"help"}, {"version"}, {"scale", true}, {"host", true}};
@@ -177,4 +177,6 @@ int main(int argc, char** argv) {
   frontEnd.Stop();
   NameIgnored();
   return code;
+} catch (...) {
+  pelmix::EndByException("pelmix-window");
 }
