@@ -391,6 +391,9 @@ TEST_F(ScriptRun, ProgramExitCodes) {
   // Files that never end, or never begin: refused at once, in one line.
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   std::ofstream(Path("fifo-host.txt")) << "planes load fifo\n";
+  // A dump's file name, like every name a message quotes, reaches the terminal as printable text.
+  std::ofstream(Path("dump-escape.txt")) << "dump none/\x1b[2J.txt\n";
+  std::ofstream(Path("png-escape.txt")) << "dump-png none/\x1b[2J.png\n";
   struct Case {
     const char* args;
     int code;
@@ -413,6 +416,10 @@ TEST_F(ScriptRun, ProgramExitCodes) {
        "pelmix-script: fifo-host.txt:1: planes load: cannot read fifo: not a regular file\n"},
       {"/dev/zero", kExitScriptError, "pelmix-script: cannot read /dev/zero: longer than 16 MiB\n"},
       {"- </dev/zero", kExitScriptError, "pelmix-script: cannot read -: longer than 16 MiB\n"},
+      {"dump-escape.txt", kExitScriptError,
+       "pelmix-script: cannot write none/?[2J.txt: No such file or directory\n"},
+      {"png-escape.txt", kExitScriptError,
+       "pelmix-script: cannot write none/?[2J.png: No such file or directory\n"},
       // After "--", "--host" is the DOS command line's: a start directory that is not there.
       {"-- script.txt --host", 2, "pelmix: --host\\: no such directory\n"},
   };

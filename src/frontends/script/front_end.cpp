@@ -10,6 +10,7 @@
 #include "frontends/picture/png.h"
 #include "frontends/script/script.h"
 #include "text/exit.h"
+#include "text/utf8.h"
 #include "version.h"
 
 namespace pelmix::script {
@@ -106,7 +107,8 @@ class ScriptFrontEnd : public FrontEnd {
         DrawPicture(SourceOf(m), true, *picture);
         std::string error;
         if (!WritePicturePng(c.text, *picture, error)) {
-          ExitProgram(kExitScriptError, "pelmix-script: cannot write " + c.text + ": " + error);
+          ExitProgram(kExitScriptError,
+                      "pelmix-script: cannot write " + PrintableUtf8(c.text) + ": " + error);
         }
         break;
       }
@@ -132,8 +134,8 @@ class ScriptFrontEnd : public FrontEnd {
       error = errno;
     }
     if (!ok) {
-      ExitProgram(kExitScriptError,
-                  "pelmix-script: cannot write " + file + ": " + std::strerror(error));
+      ExitProgram(kExitScriptError, "pelmix-script: cannot write " + PrintableUtf8(file) + ": " +
+                                        std::strerror(error));
     }
   }
 
