@@ -14,7 +14,7 @@ printf 'wait\n' >script.txt
 ends() {
   local code=0 want="$1" line="$2"
   shift 2
-  timeout 20 "$@" </dev/null >out 2>err || code=$?
+  timeout -k 5 20 "$@" </dev/null >out 2>err || code=$?
   [ "$code" = "$want" ] || fail "$*: exit code $code, not $want: $(head -c 300 err)"
   [ "$(cat err)" = "$line" ] || fail "$*: wrote '$(head -c 300 err)', not '$line'"
 }

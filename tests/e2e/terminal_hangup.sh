@@ -44,28 +44,35 @@ if leader == 0:
     os._exit(70)
 os.close(slave)
 os.close(go_r)
-seen = b""
-deadline = time.time() + 10
-while b"ready" not in seen and time.time() < deadline:
-    if select.select([master], [], [], 0.1)[0]:
+try:
+    seen = b""
+    deadline = time.time() + 10
+    while b"ready" not in seen and time.time() < deadline:
+        if select.select([master], [], [], 0.1)[0]:
+            try:
+                seen += os.read(master, 65536)
+            except OSError:
+                break
+    if b"ready" not in seen:
+        print("FAIL: the program did not start")
+        sys.exit(1)
+    os.write(go_w, b"x")
+    os.set_blocking(master, False)
+    while True:
         try:
-            seen += os.read(master, 65536)
-        except OSError:
+            os.read(master, 65536)
+        except (BlockingIOError, OSError):
+            pass
+        done, status = os.waitpid(leader, os.WNOHANG)
+        if done:
+            leader = 0
             break
-if b"ready" not in seen:
-    print("FAIL: the program did not start")
-    sys.exit(1)
-os.write(go_w, b"x")
-os.set_blocking(master, False)
-while True:
-    try:
-        os.read(master, 65536)
-    except (BlockingIOError, OSError):
-        pass
-    done, status = os.waitpid(leader, os.WNOHANG)
-    if done:
-        break
-    time.sleep(0.05)
+        time.sleep(0.05)
+finally:
+    if leader:
+        # The leader and the program, in the leader's process group, end with the test.
+        os.killpg(leader, signal.SIGKILL)
+        os.waitpid(leader, 0)
 code = os.waitstatus_to_exitcode(status)
 if code == 77:
     print("SKIP: hanging up a terminal is not permitted here")

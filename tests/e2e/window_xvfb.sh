@@ -10,8 +10,7 @@ if [ -z "${PELMIX_IN_XVFB:-}" ]; then
   exec env PELMIX_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 . "$(dirname "$0")/../support/e2e.bash"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; cleanup; rm -rf "$WORK"' EXIT
+pid=""  # the window's program, a background job: reaped at the end, whatever ends the test
 
 # tree NAME: a new copy of the demo tree in $WORK/NAME, the current directory.
 tree() {
@@ -61,7 +60,7 @@ ends() {
 tree usage
 check() {
   local code=0
-  timeout 10 "$PELMIX_WINDOW_BIN" "${@:3}" >"$WORK/out" 2>"$WORK/err" || code=$?
+  timeout -k 5 10 "$PELMIX_WINDOW_BIN" "${@:3}" >"$WORK/out" 2>"$WORK/err" || code=$?
   [ "$code" -eq "$1" ] || fail "pelmix-window ${*:3}: exit code $code, not $1"
   grep -qF -- "$2" "$WORK/out" "$WORK/err" || fail "pelmix-window ${*:3}: no '$2'"
 }

@@ -368,7 +368,7 @@ TEST_F(ScriptRun, PicturesOfTheMenuAndASheet) {
 TEST_F(ScriptRun, ProgramExitCodes) {
   auto run = [&](const std::string& args) {
     std::string cmd =
-        "cd '" + dir_ + "' && timeout 20 '" PELMIX_SCRIPT_BIN "' " + args + " 2>err.txt";
+        "cd '" + dir_ + "' && timeout -k 5 20 '" PELMIX_SCRIPT_BIN "' " + args + " 2>err.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };

@@ -1,13 +1,83 @@
 # Helpers for the whole-program tests (tests/e2e/*.sh), which source this file: a work directory
 # removed at the end, failing with a message, the demo tree and the files the launcher writes,
 # runs of pelmix-script, and programs run in a real terminal (tmux). Each test that uses a
-# terminal has its own tmux server, taken down when the test ends.
+# terminal has its own tmux server. When the test ends, however it ends, the server, the
+# programs in its terminals and the test's background jobs are ended and waited for.
 
 : "${PELMIX_SOURCE_DIR:?}"
 
 SOCKET="pelmix-e2e-$$-$RANDOM"
 T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
-cleanup() { T kill-server 2>/dev/null || true; }
+
+# alive PID: the process exists and has not ended (a zombie has: its parent reaps it).
+alive() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat="${stat##*) }"
+  [ "${stat%% *}" != Z ]
+}
+
+# children_of PID: the processes whose parent PID is.
+children_of() {
+  local f stat
+  for f in /proc/[0-9]*/stat; do
+    read -r stat 2>/dev/null <"$f" || continue
+    stat="${stat##*) }"
+    stat="${stat#* }"
+    [ "${stat%% *}" = "$1" ] || continue
+    f="${f#/proc/}"
+    echo "${f%/stat}"
+  done
+}
+
+# reap PID...: ends these processes and waits until they are gone: SIGTERM, then SIGKILL for
+# any still there after 5 s (a program that no longer heeds SIGTERM must not outlive its test).
+# The test's own children are waited for; the others are their parents' to reap.
+reap() {
+  [ "$#" -gt 0 ] || return 0
+  kill -TERM "$@" 2>/dev/null || true
+  gone "$@" || {
+    kill -KILL $(survivors "$@") 2>/dev/null || true
+    gone "$@" || true
+  }
+  local p
+  for p in "$@"; do wait "$p" 2>/dev/null || true; done
+}
+
+# survivors PID...: those of the processes that have not ended.
+survivors() {
+  local p
+  for p in "$@"; do
+    if alive "$p"; then echo "$p"; fi
+  done
+}
+
+# gone PID...: waits up to 5 s until none of the processes is left; fails if one still is.
+gone() {
+  local i
+  for i in $(seq 100); do
+    [ -z "$(survivors "$@")" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# cleanup: the tmux server goes (its terminals hang up), then whatever it ran and the test's
+# background jobs still running are reaped. Taken while they run, so no number is a reused one.
+cleanup() {
+  local pids="" server pane
+  server="$(T display -p '#{pid}' 2>/dev/null)" || server=""
+  if [ -n "$server" ]; then
+    pids="$server"
+    for pane in $(T list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+      pids="$pids $pane $(children_of "$pane")"
+    done
+  fi
+  pids="$pids $(jobs -pr)"
+  T kill-server 2>/dev/null || true
+  # shellcheck disable=SC2086  # a list of numbers
+  reap $pids
+}
 WORK="$(mktemp -d)"
 trap 'cleanup; rm -rf "$WORK"' EXIT
 
