@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "frontends/window/host_keys.h"
+#include "frontends/window/icon.h"
 #include "text/exit.h"
 
 namespace pelmix {
@@ -53,7 +54,15 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
   }
   window_ = SDL_CreateWindow("Pelmix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, kPictureHeight * scale, 0);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) {
+    // The same icon as the desktop entry's, for the task bar and the window switcher.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+        4 * kWindowIconSize, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (window_ != nullptr && renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
