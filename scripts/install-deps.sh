@@ -22,6 +22,8 @@ test=(
   strace
   # The install test: manual pages rendered by man, the Debian packages built and checked.
   man-db groff-base dpkg-dev file lintian desktop-file-utils
+  # The programs' bash completion.
+  bash-completion
 )
 pristine=(mmdebstrap git)
 

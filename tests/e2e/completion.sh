@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The bash completion of every program: its options as its --help lists them, directories for
+# the start directory, files for pelmix-script's script and for --host, the switches after the
+# start directory.
+set -euo pipefail
+: "${PELMIX_BIN:?}" "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_WINDOW_BIN:?}"
+. "$(dirname "$0")/../support/e2e.bash"
+set +eu  # bash-completion's functions expect the shell's defaults
+. /usr/share/bash-completion/bash_completion
+. "$PELMIX_SOURCE_DIR/packaging/completion.bash"
+
+# completions PROGRAM WORD...: what completes the last WORD, as bash splits the line into words
+# (an option's "=" is a word of its own), one a line in order.
+completions() {
+  local program=$1
+  shift
+  COMP_WORDS=("$program" "$@")
+  COMP_CWORD=$#
+  COMP_LINE="$program $*"
+  COMP_LINE=${COMP_LINE// = /=}  # typed without blanks about the "="
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _pelmix "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+# expect WHAT EXPECTED ACTUAL
+expect() { [ "$2" = "$3" ] || fail "$1: expected '$(echo $2)', got '$(echo $3)'"; }
+
+mkdir -p "$WORK/here/MENU/TOOLS" "$WORK/here/MORE"
+touch "$WORK/here/MEMO.TXT" "$WORK/here/script.txt" "$WORK/here/host.txt"
+cd "$WORK/here"
+expect "pelmix's options" "--help" "$(completions "$PELMIX_BIN" --he)"
+expect "pelmix-window's options" "$(printf '%s\n' --help --host= --scale= --version)" \
+  "$(completions "$PELMIX_WINDOW_BIN" --)"
+expect "pelmix-script's options" "$(printf '%s\n' --help --host= --version)" \
+  "$(completions "$PELMIX_SCRIPT_BIN" --)"
+expect "the start directory" "$(printf '%s\n' MENU MORE)" "$(completions "$PELMIX_BIN" M)"
+expect "a start directory below" "MENU/TOOLS" "$(completions "$PELMIX_WINDOW_BIN" --scale=2 MENU/)"
+expect "pelmix-script's script" "script.txt" "$(completions "$PELMIX_SCRIPT_BIN" sc)"
+expect "pelmix-script's start directory" "MENU" "$(completions "$PELMIX_SCRIPT_BIN" script.txt ME)"
+expect "a file for --host" "host.txt" "$(completions "$PELMIX_WINDOW_BIN" --host = ho)"
+expect "the switches" "$(printf '%s\n' /SC+ /SF+)" "$(completions "$PELMIX_BIN" MENU /S)"
+expect "a switch after a switch" "/V" "$(completions "$PELMIX_BIN" MENU /B1 /V)"
+echo "completion: ok"
