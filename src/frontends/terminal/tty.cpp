@@ -130,12 +130,13 @@ void WriteLeaveSequence() {
 }
 
 // Gives the terminal back without forgetting that the program owns it (async-signal-safe). The
-// modes are set at once (TCSANOW: a drain would wait for a terminal that may never read) and the
-// input not yet read is discarded, mouse reports included.
+// modes come first and at once (TCSANOW: a drain would wait for a terminal that may never read),
+// so that a signal that ends the program while the sequences wait finds them restored; the
+// input not yet read is discarded last, mouse reports sent meanwhile included.
 void LeaveModes() {
   const int saved = errno;
-  WriteLeaveSequence();
   tcsetattr(g_fd, TCSANOW, &g_saved);
+  WriteLeaveSequence();
   tcflush(g_fd, TCIFLUSH);
   errno = saved;
 }
