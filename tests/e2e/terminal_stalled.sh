@@ -95,6 +95,7 @@ def one_run(sig):
             pass
         if not out.endswith(LEAVE):
             return "the restoring sequences are not the end of the output: %r" % out[-80:]
+        print(f"{signal.Signals(sig).name}: ended {took:.2f} s after the signal")
         return None
     finally:
         if pid:
