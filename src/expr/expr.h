@@ -54,4 +54,9 @@ using NumberText = Text<50>;
 // that is not understood gives the default form.
 NumberText FormatNumber(Real x, bool error, std::string_view formatSpec);
 
+// Whether FormatNumber reads all of formatSpec as it is meant: empty (the default form), or a
+// kind letter F, f, E or e with the numbers of its form (F10.2, f8,0, F, E3, E) and rounding
+// signs. Any other letter, or text that its form does not read, falls back quietly.
+bool FormatIsUnderstood(std::string_view formatSpec);
+
 }  // namespace pelmix

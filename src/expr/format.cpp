@@ -378,3 +378,31 @@ NumberText FormatNumber(Real x, bool error, std::string_view formatSpec) {
 }
 
 }  // namespace pelmix
+
+namespace pelmix {
+
+bool FormatIsUnderstood(std::string_view formatSpec) {
+  const LongText spaceless = ReplaceAll(" ", "", formatSpec);
+  // The default form, as asked (spaces alone stay themselves through ReplaceAll).
+  if (formatSpec.find_first_not_of(' ') == std::string_view::npos) return true;
+  const char kind = spaceless.view()[0];
+  // The rounding signs go as FormatNumber takes them away: the "+" bytes, or else the "-".
+  const LongText s =
+      Contains(spaceless, "+") ? ReplaceAll("+", "", spaceless) : ReplaceAll("-", "", spaceless);
+  const std::string_view rest = s.view().substr(std::min<std::size_t>(1, s.size()));
+  switch (kind) {
+    case 'F':
+    case 'f': {
+      const std::size_t separator = rest.find_first_of(".,");
+      if (separator == std::string_view::npos) return AllDigits(rest);
+      return AllDigits(rest.substr(0, separator)) && AllDigits(rest.substr(separator + 1));
+    }
+    case 'E':
+    case 'e':
+      return rest.empty() || (AllDigits(rest) && ParseWhole(rest) <= kMaxMantissaDecimals);
+    default:
+      return false;
+  }
+}
+
+}  // namespace pelmix

@@ -8,7 +8,7 @@
 namespace pelmix {
 
 inline constexpr std::string_view kPelmixSynopsis =
-    R"(Usage: pelmix [--help] [--version] [START-DIRECTORY] [SWITCH...]
+    R"(Usage: pelmix [--help] [--version] [--check] [START-DIRECTORY] [SWITCH...]
 Pops up a menu of the menu batch files and subdirectories of START-DIRECTORY,
 worked with the mouse, in a UTF-8 terminal of at least 80 x 24 with mouse
 reporting. Exit code 0 after a normal end (with a choice or without), 255 after
@@ -70,6 +70,12 @@ inline constexpr std::string_view kFrontEndOptions = R"(
 Options:
   -h, --help     show this text and exit
   -V, --version  show the version and exit
+)";
+
+inline constexpr std::string_view kCheckOption =
+    R"(  --check        no menu: check the tree that it would show, every subdirectory,
+                 one line per finding, "DOS-PATH: level: what, and what to do";
+                 exit code 0 without errors and warnings, 1 with any
 )";
 
 inline constexpr std::string_view kScaleOption =

@@ -10,6 +10,7 @@
 #include "frontends/common/usage.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_type.h"
+#include "launcher/check.h"
 #include "launcher/command_line.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
@@ -34,7 +35,7 @@ void GiveBackTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}};
+  static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}, {"check"}};
   pelmix::FrontEndArguments arguments;
   std::string error;
   if (!pelmix::SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
@@ -42,8 +43,8 @@ int main(int argc, char** argv) try {
     return pelmix::kCommandLineExit;
   }
   if (arguments.Has("help")) {
-    std::printf("%s%s%s", pelmix::kPelmixSynopsis.data(), pelmix::kLauncherArguments.data(),
-                pelmix::kFrontEndOptions.data());
+    std::printf("%s%s%s%s", pelmix::kPelmixSynopsis.data(), pelmix::kLauncherArguments.data(),
+                pelmix::kFrontEndOptions.data(), pelmix::kCheckOption.data());
     return 0;
   }
   if (arguments.Has("version")) {
@@ -58,6 +59,14 @@ int main(int argc, char** argv) try {
   }
   std::vector<const char*> launch;
   for (const std::string& a : args) launch.push_back(a.c_str());
+  if (arguments.Has("check")) {
+    // No screen: the report goes to standard output.
+    const pelmix::CheckResult result =
+        pelmix::CheckTree(static_cast<int>(launch.size()), launch.data());
+    const std::string report = pelmix::FormatCheck(result);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    return pelmix::CheckExitCode(result);
+  }
   // Before anything is written to the terminal, which would show it as garbage.
   std::optional<std::string> trouble =
       pelmix::TerminalTypeTrouble(std::getenv("TERM"), pelmix::TerminfoDirectories());
