@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::size_t kTitleBytes = 30;
 constexpr std::size_t kDescriptionBytes = Description::kCapacity;
+constexpr std::size_t kCommentReadLimit = kMaxCommentLines + 1;
 
 // A Shift-JIS text as the message shows it: as the screen would, with "?" for each character
 // that is none (a cut one included).
@@ -39,6 +40,12 @@ std::string Shown(std::string_view sjis) {
 }
 
 std::string Quoted(std::string_view sjis) { return "\"" + Shown(sjis) + "\""; }
+
+// "line N" of row j among the definitions found at lines; "row j" should they disagree.
+std::string RowLine(const std::vector<std::size_t>& lines, int j) {
+  const auto i = static_cast<std::size_t>(j - 1);
+  return i < lines.size() ? "line " + std::to_string(lines[i]) : "row " + std::to_string(j);
+}
 
 // Whether the first n bytes of text end inside a double-byte character.
 bool CutsCharacter(std::string_view text, std::size_t n) {
@@ -348,10 +355,18 @@ class Checker {
               (entry.isCalculator ? ": the sheet has no rows" : ": its last line is not shown") +
               "; end the note with it");
     }
+    // The note's reader takes at most one line more than it shows: a calculator's rows are read
+    // from the line after that, inside a longer note.
+    const std::size_t rowsFrom = m.header + std::min(noteLines + 1, kCommentReadLimit);
     if (noteLines > static_cast<std::size_t>(kMaxCommentLines)) {
-      Add(FindingLevel::kWarning, path,
+      const bool rowsInside = entry.isCalculator && closing != 0 && rowsFrom < closing;
+      Add(rowsInside ? FindingLevel::kError : FindingLevel::kWarning, path,
           "the note has " + std::to_string(noteLines) + " lines: the window shows " +
-              std::to_string(kMaxCommentLines));
+              std::to_string(kMaxCommentLines) +
+              (rowsInside ? ", and the rows are read from line " + std::to_string(rowsFrom + 1) +
+                                " on, inside the note"
+                          : "") +
+              "; shorten it");
     }
     for (int i = 1; i <= state.comments.count; ++i) {
       const int width = DisplayWidth(state.comments.Line(i).view());
@@ -362,16 +377,16 @@ class Checker {
                 std::to_string(kMaxTextWidth) + " (box characters take two cells each)");
       }
     }
-    if (entry.isCalculator && closing != 0) Sheet(path, lines, closing, state);
+    if (entry.isCalculator && closing != 0) Sheet(path, lines, rowsFrom, state);
   }
 
-  // The row definitions, from the line after the note's closing line.
-  void Sheet(const std::string& path, const std::vector<LongText>& lines, std::size_t closing,
+  // The row definitions, from the line (0-based) where the sheet's reader takes them.
+  void Sheet(const std::string& path, const std::vector<LongText>& lines, std::size_t rowsFrom,
              CalculatorState& state) {
     ValueSheet& sheet = state.sheet;
     std::map<std::string, std::size_t> firstLine;
     std::vector<std::size_t> rowLines;
-    for (std::size_t i = closing; i < lines.size() && !EndsRows(lines[i]); ++i) {
+    for (std::size_t i = rowsFrom; i < lines.size() && !EndsRows(lines[i]); ++i) {
       const LongText stripped = ReplaceAll(" ", "", lines[i]);
       const std::size_t colon = stripped.view().find(':');
       if (colon == std::string_view::npos) continue;
@@ -401,7 +416,7 @@ class Checker {
     }
     for (int j = 1; j <= sheet.rowCount; ++j) {
       const SheetRow& row = sheet.Row(j);
-      const std::string line = "line " + std::to_string(rowLines[static_cast<std::size_t>(j - 1)]);
+      const std::string line = RowLine(rowLines, j);
       if (row.isInput && row.col == 0 && !row.name.empty()) {
         Add(FindingLevel::kError, path,
             line + ": the input row " + Quoted(row.name) +
@@ -443,8 +458,8 @@ class Checker {
       }
       if (namesFailed) continue;
       Add(FindingLevel::kError, path,
-          "line " + std::to_string(rowLines[static_cast<std::size_t>(j - 1)]) + ": the row " +
-              Quoted(row.name) + " fails on the values it starts with (" + Quoted(row.expression) +
+          RowLine(rowLines, j) + ": the row " + Quoted(row.name) +
+              " fails on the values it starts with (" + Quoted(row.expression) +
               " shows the error marker); mend its expression");
     }
   }

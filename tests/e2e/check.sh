@@ -43,6 +43,8 @@ put(f"{T}/BADHEAD.BAT", ["rem Bad header", "rem #jw", "rem :COMENT", ":COMENT", 
 put(f"{T}/NOEND.BAT", ["rem No end", "rem #jw", ":COMENT", " one", " two"])
 put(f"{T}/NOTE.BAT", ["rem Long note", "rem #jw", ":COMENT", " " + "─" * 40]
     + [f" line {i}" for i in range(1, 24)] + [":END"])
+put(f"{T}/LONGCALC.BAT", ["rem Long sheet", "rem #jw", ":CALC", " V1"] + [f" line {i}" for i in range(2, 25)]
+    + [":FX", "V1:V1:F:1", ":END"])
 put(f"{T}/NOFX.BAT", ["rem Sheet without FX", "rem #jw", ":CALC", " A1"])
 put(f"{T}/SHEET.BAT", ["rem Sheet", "rem #jw", ":CALC", " A1 B1 C1", ":FX",
                        "A1:A1:F10.2:1", "LONG:LONG:F10.2:1", "A1:A1:F10.2:1", "X1:X1:F10.2:1",
