@@ -87,6 +87,12 @@ bool IsButtonEvent(const InputEvent& e) {
   return e.kind == InputEvent::Kind::kButtonDown || e.kind == InputEvent::Kind::kButtonUp;
 }
 
+// An event that acts where the pointer is: a button, or a key, which the menu takes as a
+// button on the highlighted row and the highlight follows the pointer.
+bool WaitsForThePointer(const InputEvent& e) {
+  return IsButtonEvent(e) || e.kind == InputEvent::Kind::kKey;
+}
+
 // Applies the event at the head even if it is a button event that waits.
 void ForceNext(Machine& m) {
   InputQueue& q = m.input;
@@ -167,12 +173,13 @@ void CheckStop(Machine& m) {
 
 // Applies pending events in order, as a user's input reaches a program that polls fast. After
 // a button event nothing more is applied until a query of that button has seen it, so that a
-// click is never lost; after a pointer move a button event waits until the position has been
-// read, so that a press is seen where it was made.
+// click is never lost; after a pointer move a button or key event waits until the position has
+// been read (or the system goes idle without reading it), so that a press is seen where it was
+// made and a key acts after the move typed before it.
 void ApplyPending(Machine& m) {
   InputQueue& q = m.input;
   while (!q.pending.empty() && q.unseenButton < 0) {
-    if (q.unseenPointer && IsButtonEvent(q.pending.front())) return;
+    if (q.unseenPointer && WaitsForThePointer(q.pending.front())) return;
     InputEvent event = q.pending.front();
     q.pending.pop_front();
     Apply(m, event);
@@ -230,6 +237,16 @@ std::uint8_t ReadKeyCode(Machine& m) {
   if (next.holds != kHoldsNothingNew) k.pseudoHeldKey = next.holds;
   ++m.input.eventsApplied;
   return next.byte;
+}
+
+TypedKey ReadTypedKey(Machine& m) {
+  TypedKey key;
+  key.code = ReadKeyCode(m);
+  if (key.code == kSpecialKeyByte) {
+    key.special = true;
+    key.code = ReadKeyCode(m);
+  }
+  return key;
 }
 
 bool KeyHeld(Machine& m, int group, int mask) {

@@ -13,6 +13,15 @@ inline constexpr int kInputExhaustedExit = 90;
 
 bool KeyWaiting(Machine& m);
 std::uint8_t ReadKeyCode(Machine& m);
+
+// One key read whole: an ordinary key's byte, or a special key's code, read after its 0.
+struct TypedKey {
+  bool special = false;
+  std::uint8_t code = 0;
+  bool operator==(const TypedKey&) const = default;
+};
+// Waits for a key as ReadKeyCode does.
+TypedKey ReadTypedKey(Machine& m);
 bool KeyHeld(Machine& m, int group, int mask);
 void FlushKeyboard(Machine& m);
 

@@ -153,7 +153,7 @@ inline InputEvent KeyEvent(std::uint8_t code, int keyCode) {
 struct InputQueue {
   // Events not yet applied. After a button event is applied, the events after it wait until a
   // query of that button (-1 none, 0 left, 1 right) has seen the state; after a pointer move,
-  // a button event waits until MouseRead has seen the new position.
+  // a button or key event waits until MouseRead has seen the new position.
   std::deque<InputEvent> pending;
   int unseenButton = -1;
   bool unseenPointer = false;
