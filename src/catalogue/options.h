@@ -28,6 +28,9 @@ struct LaunchOptions {
   bool pointerGiven = false;
   bool writeHeader = true;
   bool dosIsVersion3 = false;
+  // The menu and the note window also take keys; off (--mouse-only), they read none and keys
+  // stay waiting for the next sheet.
+  bool menuTakesKeys = true;
 };
 
 }  // namespace pelmix

@@ -1,7 +1,76 @@
+#include "console/keys.h"
 #include "menu/menu.h"
 
 namespace pelmix {
 namespace {
+
+// What a key does in the menu: it moves the highlight, or it stands for a mouse action on the
+// highlighted row, so that the mouse's rules decide what happens.
+enum class MenuKey {
+  kNone,         // dropped
+  kPrevious,     // Up
+  kNext,         // Down
+  kFirst,        // Home (HOME/CLR)
+  kLast,         // End (HELP)
+  kLeftButton,   // Enter
+  kRightButton,  // Right, Space
+  kUpLevel,      // Left, Backspace: as a click on the title line
+  kLeave,        // Esc, q: as a click outside the window
+};
+
+MenuKey MenuKeyOf(TypedKey key) {
+  if (key.special) {
+    switch (key.code) {
+      case kKeyUpArrow:
+        return MenuKey::kPrevious;
+      case kKeyDownArrow:
+        return MenuKey::kNext;
+      case kKeyHomeClr:
+        return MenuKey::kFirst;
+      case kKeyHelp:
+        return MenuKey::kLast;
+      case kKeyRightArrow:
+        return MenuKey::kRightButton;
+      case kKeyLeftArrow:
+        return MenuKey::kUpLevel;
+      default:
+        return MenuKey::kNone;
+    }
+  }
+  switch (key.code) {
+    case kReturnByte:
+      return MenuKey::kLeftButton;
+    case ' ':
+      return MenuKey::kRightButton;
+    case kBsByte:
+      return MenuKey::kUpLevel;
+    case kEscByte:
+    case 'q':
+      return MenuKey::kLeave;
+    default:
+      return MenuKey::kNone;
+  }
+}
+
+// The entry a moving key highlights, from row h of n entries: the highlight moves among the
+// entries only and does not wrap; from no entry (the pointer outside, or the title line) Down
+// and Home take the first entry, Up and End the last (Up from the title line stays there).
+int RowAfterMove(MenuKey key, int h, int n) {
+  if (n <= 0) return h;
+  switch (key) {
+    case MenuKey::kFirst:
+      return 1;
+    case MenuKey::kLast:
+      return n;
+    case MenuKey::kNext:
+      return h < 1 ? 1 : std::min(h + 1, n);
+    case MenuKey::kPrevious:
+      if (h == 0) return 0;
+      return h < 0 ? n : std::max(h - 1, 1);
+    default:
+      return h;
+  }
+}
 
 // Moves the highlight from the row that has it to row r, redrawing only those two lines.
 void MoveHighlight(const MenuView& view, std::int16_t& highlight, int r) {
@@ -75,23 +144,73 @@ std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths
   MouseShow(m);
   InterruptsOn(m);
 
+  // The row the pointer was last seen on: the highlight follows the pointer when it moves to
+  // another row, and stays where a key put it while the pointer stays.
+  int pointerRow = highlight;
+  auto canGoUp = [&](int row) { return !paths.subPath.empty() || row != 0; };
+
   while (!done) {
     MouseRead(m);
     const int r = RowUnderPointer(m, window, n);
-    if (r != highlight) MoveHighlight(view, highlight, r);
+    if (r != pointerRow) {
+      pointerRow = r;
+      if (r != highlight) MoveHighlight(view, highlight, r);
+    }
+
+    // Keys, one after the other, until one ends the menu or opens a window. They are read
+    // before the buttons are asked about, so a key typed after a click stays for what the
+    // click opens, and every key typed before it is the menu's own.
+    while (options.menuTakesKeys && !done && KeyWaiting(m)) {
+      const MenuKey key = MenuKeyOf(ReadTypedKey(m));
+      const int h = highlight;
+      if (key == MenuKey::kLeftButton) {
+        // The left button's rule, on the highlighted row; no row, nothing.
+        done = h >= 0 && canGoUp(h);
+      } else if (key == MenuKey::kRightButton) {
+        if (h >= 1 && catalogue.Entry(h).hasSection) {
+          OpenSectionWindow(m, options, catalogue, h, calculator);
+          DrawWindow(view);
+          // The highlight comes back to the entry, where the keys left it.
+          highlight = -1;
+          MoveHighlight(view, highlight, h);
+          break;
+        }
+      } else if (key == MenuKey::kUpLevel) {
+        if (canGoUp(0)) {
+          highlight = 0;
+          done = true;
+        }
+      } else if (key == MenuKey::kLeave) {
+        highlight = -1;
+        done = true;
+      } else if (key != MenuKey::kNone) {
+        const int to = RowAfterMove(key, h, n);
+        if (to != h) MoveHighlight(view, highlight, to);
+      }
+    }
+    if (done) break;
+
     RightPressInfo(m);
     LeftPressInfo(m);
-    // The title line goes up one level, which the start directory does not have.
-    if (m.mouse.status.leftDown && (!paths.subPath.empty() || highlight != 0)) {
-      done = true;
+    const bool leftDown = m.mouse.status.leftDown != 0, rightDown = m.mouse.status.rightDown != 0;
+    // A button acts on the row under the pointer, wherever a key has put the highlight.
+    if ((leftDown || rightDown) && highlight != r) {
+      MoveHighlight(view, highlight, r);
+      pointerRow = r;
     }
-    if (m.mouse.status.rightDown) {
+    // The title line goes up one level, which the start directory does not have.
+    if (leftDown && canGoUp(highlight)) done = true;
+    if (rightDown) {
       if (highlight < 0) {
         done = true;
       } else if (highlight >= 1 && catalogue.Entry(highlight).hasSection) {
         // Once a window has been shown no entry is highlighted, and the title line is what
-        // a left press made at the same time chooses.
-        if (OpenSectionWindow(m, options, catalogue, highlight, calculator)) highlight = 0;
+        // a left press made at the same time chooses; the next pass highlights the row under
+        // the pointer anew.
+        if (OpenSectionWindow(m, options, catalogue, highlight, calculator)) {
+          highlight = 0;
+          pointerRow = 0;
+        }
         DrawWindow(view);
       }
     }

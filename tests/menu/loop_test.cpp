@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/keys.h"
 #include "menu/menu.h"
 #include "support/catalogue.h"
 #include "support/front_end.h"
@@ -20,6 +21,7 @@ using testing::Entry;
 using testing::kLeft;
 using testing::kRight;
 using testing::Move;
+using testing::MoveToCell;
 using testing::Post;
 using testing::Posting;
 using testing::Put;
@@ -291,7 +293,8 @@ TEST_F(MenuFixture, PointerIsSetOnlyForATwoButtonDriverOrWhenGiven) {
   }
 }
 
-TEST_F(MenuFixture, KeysAreLeftForOthers) {
+TEST_F(MenuFixture, KeysAreLeftForOthersWhenMouseOnly) {
+  options.menuTakesKeys = false;
   EXPECT_EQ(Run({[](Machine& machine) {
               InputEvent key;
               key.kind = InputEvent::Kind::kKey;
@@ -302,6 +305,106 @@ TEST_F(MenuFixture, KeysAreLeftForOthers) {
             1);
   ASSERT_EQ(m.keyboard.buffer.size(), 1u);
   EXPECT_EQ(m.keyboard.buffer.front().byte, '7');
+}
+
+// ---- the keys ------------------------------------------------------------------------------
+
+using testing::Key;
+using testing::Special;
+
+const InputEvent kUp = Special(kKeyUpArrow), kDown = Special(kKeyDownArrow),
+                 kHome = Special(kKeyHomeClr), kEnd = Special(kKeyHelp),
+                 kLeftKey = Special(kKeyLeftArrow), kRightKey = Special(kKeyRightArrow),
+                 kEnter = Key(0x0D), kEsc = Key(0x1B), kSpace = Key(' '), kBackspace = Key(0x08);
+
+struct KeyCase {
+  const char* name;
+  std::vector<InputEvent> keys;  // typed with the pointer outside the window
+  bool belowStart;               // one level below the start directory
+  int choice;
+};
+
+class MenuKeysTest : public MenuFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MenuKeysTest, KeysMoveTheHighlightAndActAsTheButtons) {
+  const KeyCase& c = GetParam();
+  if (c.belowStart) paths.subPath = "SUB\\";
+  std::vector<InputEvent> events = {MoveToCell(1, 25)};
+  events.insert(events.end(), c.keys.begin(), c.keys.end());
+  EXPECT_EQ(Run({Posting(events), Posting(Click(kLeft, 1, 1))}), c.choice);
+  EXPECT_FALSE(KeyWaiting(m));  // every key typed in the menu is its own
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuKeysTest,
+    ::testing::Values(
+        // From no entry Down and Home take the first, Up and End the last; no wrap.
+        KeyCase{"DownTakesTheFirst", {kDown, kEnter}, false, 1},
+        KeyCase{"UpTakesTheLast", {kUp, kEnter}, false, 10},
+        KeyCase{"HomeAndEnd", {kEnd, kHome, kEnter}, false, 1},
+        KeyCase{"EndThenUp", {kEnd, kUp, kUp, kEnter}, false, 8},
+        KeyCase{"DownDoesNotWrap", {kEnd, kDown, kDown, kEnter}, false, 10},
+        KeyCase{"UpDoesNotWrapNorReachTheTitle", {kHome, kUp, kEnter}, false, 1},
+        // Enter, Right and Space on no entry do nothing; the click outside then leaves.
+        KeyCase{"NothingHighlighted", {kEnter, kRightKey, kSpace}, false, -1},
+        KeyCase{"RightOnAnEntryWithoutANote", {kHome, kRightKey, kSpace}, false, -1},
+        KeyCase{"EscLeaves", {kHome, kEsc}, false, -1},
+        KeyCase{"QLeaves", {kHome, Key('q')}, false, -1},
+        // Left and Backspace go up as the title line does: not from the start directory.
+        KeyCase{"LeftAtTheStartDoesNothing", {kLeftKey, kBackspace}, false, -1},
+        KeyCase{"LeftGoesUp", {kHome, kLeftKey}, true, 0},
+        KeyCase{"BackspaceGoesUp", {kBackspace}, true, 0},
+        // Unused keys are dropped.
+        KeyCase{"OtherKeysAreDropped",
+                {Key('7'), Key('Q'), Special(kKeyRollUp), kDown, kEnter},
+                false,
+                1}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MenuFixture, KeysDrawTheHighlightAsThePointerDoes) {
+  const CellAttr entry{15, false, false, false}, highlight{2, false, true, false};
+  Run({Posting({MoveToCell(1, 25), kHome, kDown}), [&](Machine& machine) {
+         EXPECT_EQ(CellAt(machine, 30, EntryRow(1)).attr, entry);
+         EXPECT_EQ(CellAt(machine, 30, EntryRow(2)).attr, highlight);
+         Post(machine, {kEsc});
+       }});
+}
+
+TEST_F(MenuFixture, TheHighlightFollowsThePointerOnlyWhenItChangesRows) {
+  // The pointer over entry 3; Down takes entry 4 and the pointer's moves within its row keep
+  // it there.
+  EXPECT_EQ(Run({Posting({MoveToCell(30, EntryRow(3)), kDown}),
+                 Posting({Move(8 * 30, 16 * (EntryRow(3) - 1) + 1), kEnter})}),
+            4);
+  // Moved to another row, the pointer takes the highlight back.
+  SetUp();
+  EXPECT_EQ(Run({Posting({MoveToCell(30, EntryRow(3)), kEnd}),
+                 Posting({MoveToCell(30, EntryRow(7)), kEnter})}),
+            7);
+}
+
+TEST_F(MenuFixture, AButtonActsOnTheRowUnderThePointerAndAKeyOnTheHighlight) {
+  // Home highlights entry 1 while the pointer stays on entry 6; the click chooses entry 6.
+  EXPECT_EQ(Run({Posting({MoveToCell(30, EntryRow(6)), kHome}),
+                 Posting({Button(kLeft, true), Button(kLeft, false)})}),
+            6);
+  // Outside the window, with entry 2 highlighted by the keys, a click leaves.
+  SetUp();
+  EXPECT_EQ(Run({Posting({MoveToCell(1, 25), kHome, kDown}),
+                 Posting({Button(kRight, true), Button(kRight, false)})}),
+            -1);
+}
+
+TEST_F(MenuFixture, EnterOnTheTitleGoesUpOnlyBelowTheStart) {
+  EXPECT_EQ(Run({Posting({MoveToCell(40, 8), kEnter}), Posting({kEsc})}), -1);
+  SetUp();
+  paths.subPath = "SUB\\";
+  EXPECT_EQ(Run({Posting({MoveToCell(40, 8), kEnter})}), 0);
+}
+
+TEST_F(MenuFixture, AnEmptyMenuTakesTheKeysThatLeave) {
+  catalogue.count = 0;
+  EXPECT_EQ(Run({Posting({MoveToCell(1, 25), kDown, kEnd, kEnter, kEsc})}), -1);
 }
 
 // Entry 4 carries a note, read from the batch file in a fresh current directory.
@@ -386,6 +489,68 @@ TEST_F(SectionFixture, ParentTitleIsReadFromItsPathCutTo79Bytes) {
                    Post(machine, Click(kLeft, 70, 3));
                  }}),
             -1);
+}
+
+TEST_F(SectionFixture, RightOrSpaceOpensTheNoteAndTheHighlightComesBack) {
+  const CellAttr highlight{2, false, true, false};
+  for (const InputEvent& open : {kRightKey, kSpace}) {
+    SetUp();
+    EXPECT_EQ(Run({Posting({MoveToCell(1, 25), kHome, kDown, kDown, kDown, open}),
+                   [&](Machine& machine) {
+                     EXPECT_TRUE(NoteShown(machine));
+                     // Typed in the note: dropped, none reaches the menu.
+                     Post(machine, {Key('7'), kDown, kEsc});
+                   },
+                   [&](Machine& machine) {
+                     EXPECT_FALSE(NoteShown(machine));
+                     EXPECT_EQ(CellAt(machine, 30, EntryRow(4)).attr, highlight);
+                     Post(machine, {kEnter});
+                   }}),
+              4);
+    TearDown();
+  }
+}
+
+// A calculator batch as entry 4: its one input row A holds 1.
+struct SheetFixture : SectionFixture {
+  void SetUp() override {
+    SectionFixture::SetUp();
+    Put("SEC/E.BAT",
+        "rem Sheet\r\nrem #jw\r\n:CALC\r\n A\r\n:FX\r\nA:A:F:1\r\n:DT\r\n1\r\n:END\r\n");
+    catalogue.Entry(4) = Entry(kCalculator, "E.BAT", "entry 4");
+  }
+  static std::string DataValue() {
+    const std::string file = testing::Get("SEC/E.BAT");
+    const std::size_t dt = file.find(":DT\r\n");
+    return file.substr(dt + 5, file.find("\r\n", dt + 5) - dt - 5);
+  }
+};
+
+TEST_F(SheetFixture, DigitsTypedInTheMenuNeverReachTheSheet) {
+  const std::vector<InputEvent> overEntry4 = {MoveToCell(30, EntryRow(4))};
+  // Digits and a Backspace typed in the menu, then the right button: the sheet opens with
+  // nothing waiting, and Esc closes it without a change.
+  EXPECT_EQ(Run({Posting(overEntry4), Posting({Key('7'), Key('7')}),
+                 Posting({Button(kRight, true), Button(kRight, false)}), Posting({kEsc}),
+                 Posting({kEsc})}),
+            -1);
+  EXPECT_EQ(DataValue(), "1");
+}
+
+TEST_F(SheetFixture, MouseOnlyKeysWaitForTheSheetAsOnThePC9801) {
+  options.menuTakesKeys = false;
+  EXPECT_EQ(Run({Posting({MoveToCell(30, EntryRow(4))}), Posting({Key('7'), Key('7')}),
+                 Posting({Button(kRight, true), Button(kRight, false)}), Posting({kEnter, kEsc}),
+                 Posting(Click(kLeft, 1, 1))}),
+            -1);
+  EXPECT_EQ(DataValue(), "77");
+}
+
+TEST_F(SheetFixture, TheSheetKeepsItsKeysWhenOpenedByAKey) {
+  EXPECT_EQ(Run({Posting({MoveToCell(30, EntryRow(4)), kRightKey}),
+                 Posting({Key('5'), kEnter, kEsc}), Posting({kEsc})}),
+            -1);
+  EXPECT_EQ(DataValue(), "5");
 }
 
 }  // namespace
