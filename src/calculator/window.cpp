@@ -1,6 +1,7 @@
 // The section window: frame, note, values at the places of their names, and the saved
 // graphics under it.
 #include "calculator/calculator.h"
+#include "console/keys.h"
 #include "text/sjis.h"
 
 namespace pelmix {
@@ -78,6 +79,18 @@ std::string_view BeforeLastCell(std::string_view text, int column, int row, int 
     i += bytes;
   }
   return text;
+}
+
+// A note window takes the keys that the right button stands for: Esc, q, Enter and Space close
+// it, and every other key typed in it is dropped, so that none reaches the menu.
+void HandleNoteKeys(SectionContext& c) {
+  while (!c.state.closeRequested && KeyWaiting(c.machine)) {
+    const TypedKey key = ReadTypedKey(c.machine);
+    if (!key.special &&
+        (key.code == kEscByte || key.code == 'q' || key.code == kReturnByte || key.code == ' ')) {
+      c.state.closeRequested = true;
+    }
+  }
 }
 
 }  // namespace
@@ -195,7 +208,11 @@ void RunSectionWindow(SectionContext& c, int n, int w) {
   for (;;) {
     RightPressInfo(m);
     bool rightDown = m.mouse.status.rightDown != 0;
-    if (s.isCalculator) HandleCalcKey(c);
+    if (s.isCalculator) {
+      HandleCalcKey(c);
+    } else if (c.options.menuTakesKeys) {
+      HandleNoteKeys(c);
+    }
     if (rightDown || s.closeRequested) break;
   }
   if (!s.closeRequested) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calculator/calculator.h"
+#include "console/keys.h"
 #include "support/front_end.h"
 #include "support/screen.h"
 #include "support/sheet.h"
@@ -231,17 +232,39 @@ TEST_F(SectionWindowTest, RightButtonHeldAtTheOpeningDoesNotCloseIt) {
   EXPECT_EQ(RowText(Seen(1), 2, 16, 16), "┌");
 }
 
-TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInANote) {
+TEST_F(SectionWindowTest, EscClosesACalculatorButWaitsForTheMenuInAMouseOnlyNote) {
   Note({"A"}, "", true);
   AddRow(state.sheet, {"A", "A", "F", "1"}, true);
   Run({{Key(0x1B)}});
   EXPECT_TRUE(state.closeRequested);
   EXPECT_TRUE(observer->Exhausted());
 
+  options.menuTakesKeys = false;
   Note({"x"}, "", false);
   Run({{Key(0x1B)}, kRightClick});
   EXPECT_TRUE(observer->Exhausted());
   EXPECT_TRUE(KeyWaiting(m));  // the ESC stays for the menu
+}
+
+TEST_F(SectionWindowTest, ANoteClosesWithItsKeysAndDropsTheOthers) {
+  using testing::Special;
+  for (int close : {0x1B, int{'q'}, 0x0D, int{' '}}) {
+    Note({"x"}, "", false);
+    // Typed before the closing key: dropped. Typed after it: the menu's.
+    Run({{Key('7'), Special(kKeyDownArrow), Key('Q'), Key(static_cast<std::uint8_t>(close)),
+          Key('8')}});
+    EXPECT_TRUE(observer->Exhausted()) << close;
+    EXPECT_TRUE(state.closeRequested);
+    ASSERT_TRUE(KeyWaiting(m));
+    EXPECT_EQ(ReadKeyCode(m), '8');
+    EXPECT_FALSE(KeyWaiting(m));
+  }
+  // Other keys neither close it nor stay: only the right button ends it then.
+  Note({"x"}, "", false);
+  Run({{Key('7'), Special(kKeyRightArrow), Key(0x08)}, kRightClick});
+  EXPECT_TRUE(observer->Exhausted());
+  EXPECT_FALSE(state.closeRequested);
+  EXPECT_FALSE(KeyWaiting(m));
 }
 
 TEST_F(SectionWindowTest, TheMouseIsNotPolledDuringAnEdit) {
