@@ -45,7 +45,10 @@ void FillBatchEntry(Catalogue& catalogue, int i);
 
 void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options);
 
-// Writes jw_pro.bat for the menu's choice when it is an entry (1 .. count); nothing otherwise.
+// The DOS path of the batch file that the menu's choice names when it is an entry (1 .. count);
+// empty otherwise.
+LongText ChosenBatchPath(const Catalogue& catalogue, int choice);
+// Writes jw_pro.bat for the menu's choice when it is an entry; nothing otherwise.
 void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options);
 void WriteInterchangeFile();
 

@@ -9,9 +9,14 @@ constexpr std::string_view kInterchangeFile = "jwc_temp.txt";
 
 }  // namespace
 
+LongText ChosenBatchPath(const Catalogue& catalogue, int choice) {
+  if (choice <= 0 || choice > catalogue.count) return {};
+  return catalogue.directory + FileName(catalogue.Entry(choice));
+}
+
 void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options) {
-  if (choice <= 0 || choice > catalogue.count) return;
-  const LongText source = catalogue.directory + FileName(catalogue.Entry(choice));
+  const LongText source = ChosenBatchPath(catalogue, choice);
+  if (source.empty()) return;
 
   dos::TextFile in;
   bool opened = dos::OpenRead(in, source);

@@ -169,6 +169,9 @@ PathParts SplitPath(std::string_view dosPath);
 // (it holds a NUL byte).
 std::string HostPath(std::string_view dosPath);
 
+// HostPath from the root: a relative one follows the current directory. Empty as HostPath.
+std::string AbsoluteHostPath(std::string_view dosPath);
+
 // What a DOS path names on the host, symbolic links followed: a directory, something else,
 // nothing, or something the program may not look into.
 enum class PathKind : std::uint8_t { kDirectory, kOther, kMissing, kDenied };

@@ -1,5 +1,6 @@
 // DOS paths on the host: drives, separators, and components matched by DOS name.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -93,6 +94,14 @@ std::string HostPath(std::string_view dosPath) {
   if (host.empty()) return ".";
   if (trailing && host.back() != '/') host += '/';
   return host;
+}
+
+std::string AbsoluteHostPath(std::string_view dosPath) {
+  std::string host = HostPath(dosPath);
+  if (host.empty() || host[0] == '/') return host;
+  char current[PATH_MAX];
+  if (getcwd(current, sizeof current) == nullptr) return "";
+  return host == "." ? std::string(current) : Join(current, host);
 }
 
 PathParts SplitPath(std::string_view dosPath) {

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/options.h"
 #include "catalogue/paths.h"
+#include "dos/dos.h"
 #include "launcher/command_line.h"
 #include "launcher/start_directory.h"
 #include "menu/menu.h"
@@ -14,7 +15,8 @@
 
 namespace pelmix {
 
-int RunPelmix(Machine& machine, int argCount, const char* const* args) {
+int RunPelmix(Machine& machine, int argCount, const char* const* args, const RunSettings& settings,
+              std::string* chosenHostPath) {
   std::vector<std::string> prepared;
   for (int i = 0; i < argCount && args != nullptr; ++i)
     prepared.emplace_back(args[i] ? args[i] : "");
@@ -27,6 +29,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
 
   ConsoleStartup(machine);
   LaunchOptions options;
+  options.menuTakesKeys = !settings.mouseOnly;
   SetCursorMode(machine, 2);
   MouseInit(machine);
   options.dosIsVersion3 = DosMajorVersion(machine) == 3;
@@ -59,6 +62,11 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args) {
     }
   }
 
+  // Found before the output files are written, as the menu showed it.
+  if (chosenHostPath != nullptr) {
+    const LongText chosen = ChosenBatchPath(catalogue, choice);
+    *chosenHostPath = chosen.empty() ? "" : dos::AbsoluteHostPath(chosen.view());
+  }
   WriteOutputBatch(catalogue, choice, options);
   WriteInterchangeFile();
   SetTextColor(machine, 15);

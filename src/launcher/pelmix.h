@@ -1,14 +1,24 @@
 // The program: start-up, the directory loop and the end, on a machine set up by a front end.
 #pragma once
 
+#include <string>
+
 #include "console/console.h"
 
 namespace pelmix {
 
+// What a front end asks of a run beside the DOS command line.
+struct RunSettings {
+  bool mouseOnly = false;  // the menu and the note window read no keys
+};
+
 // Runs the launcher with the command line args (without the program name); returns the exit
-// code of a normal end. Abnormal ends leave through ExitProgram (text/exit.h), a start
-// directory that PrepareStartDirectory rejects first of all, with kCommandLineExit. A front end
-// that opens a screen prepares the start directory itself before it does.
-int RunPelmix(Machine& machine, int argCount, const char* const* args);
+// code of a normal end, and in chosenHostPath (when given) the chosen batch file's host path
+// from the root, empty when the user left without a choice. Abnormal ends leave through ExitProgram
+// (text/exit.h), a start directory that PrepareStartDirectory rejects first of all, with
+// kCommandLineExit. A front end that opens a screen prepares the start directory itself before it
+// does.
+int RunPelmix(Machine& machine, int argCount, const char* const* args,
+              const RunSettings& settings = {}, std::string* chosenHostPath = nullptr);
 
 }  // namespace pelmix

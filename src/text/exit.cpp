@@ -10,6 +10,7 @@ namespace pelmix {
 namespace {
 ExitHook g_hook = nullptr;
 ExitHook g_cleanup = nullptr;
+ExitCodeMap g_codeMap = nullptr;
 bool g_trap = false;
 
 const char* ErrorName(DosError code) {
@@ -62,10 +63,12 @@ const char* ErrorName(DosError code) {
 
 void SetExitHook(ExitHook hook) { g_hook = hook; }
 void SetCleanupHook(ExitHook hook) { g_cleanup = hook; }
+void SetExitCodeMap(ExitCodeMap map) { g_codeMap = map; }
 void TrapExits(bool on) { g_trap = on; }
 
 void ExitProgram(int code, std::string_view message) {
   if (g_cleanup) g_cleanup();
+  if (g_codeMap) code = g_codeMap(code);
   if (g_trap) throw ProgramExit{code, std::string(message)};
   if (g_hook) {
     ExitHook hook = g_hook;

@@ -14,6 +14,11 @@ void SetExitHook(ExitHook hook);
 // remove the temporary files of rewrites left unfinished.
 void SetCleanupHook(ExitHook hook);
 
+// Turns the exit code of every end through ExitProgram into the one a caller expects (nullptr:
+// the code as given), so that a front end can speak another program's convention.
+using ExitCodeMap = int (*)(int code);
+void SetExitCodeMap(ExitCodeMap map);
+
 // Raised instead of ending the process while a test has installed TrapExits(true).
 struct ProgramExit {
   int code;

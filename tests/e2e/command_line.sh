@@ -26,14 +26,15 @@ detached() {
 }
 
 detached 0 --help
-head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [--check] [START-DIRECTORY] [SWITCH...]' ||
+head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [--check] [--mouse-only] [--print]' ||
   fail "--help: $(head -1 "$OUT/out")"
-for switch in /Bn /Cn /Wn /Hn /Kn /Jn /Un /SF+ /SC+ /Xnnn /Ynnn /V /Q '-h, --help' '-V, --version'; do
+for switch in /Bn /Cn /Wn /Hn /Kn /Jn /Un /SF+ /SC+ /Xnnn /Ynnn /V /Q '-h, --help' '-V, --version' \
+  --mouse-only --print 'Up, Down' 'Home, End' Enter 'Right, Space' 'Left, Backspace' 'Esc, q'; do
   grep -qF -- "  $switch" "$OUT/out" || fail "--help does not explain $switch"
 done
 [ ! -s "$OUT/err" ] || fail "--help wrote errors: $(cat "$OUT/err")"
 detached 0 -h
-head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [--check] [START-DIRECTORY] [SWITCH...]' ||
+head -1 "$OUT/out" | grep -qxF 'Usage: pelmix [--help] [--version] [--check] [--mouse-only] [--print]' ||
   fail "-h: $(head -1 "$OUT/out")"
 detached 0 -V
 [ "$(cat "$OUT/out")" = "pelmix $PELMIX_VERSION" ] || fail "-V: $(cat "$OUT/out")"

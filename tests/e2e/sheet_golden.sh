@@ -63,7 +63,7 @@ check() {
 run_sheet() {
   local name="$1" start="$2" batch="$3" open="$4" status=0
   printf '%s\nwait\n%s\n' "$open" "$work_sheet" >"$WORK/script.txt"
-  "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" "$start" >"$WORK/$name.dump" 2>"$WORK/stderr" ||
+  "$PELMIX_SCRIPT_BIN" --mouse-only "$WORK/script.txt" "$start" >"$WORK/$name.dump" 2>"$WORK/stderr" ||
     status=$?
   if [ "$status" != 0 ]; then
     echo "FAIL: $name: exit code $status: $(cat "$WORK/stderr")"

@@ -124,7 +124,7 @@ TEST(ScriptParse, EventsOfEachCommand) {
 }
 
 // A stand-in for the system: shows each key it reads, ends on RETURN with exit code 7.
-int EchoKeys(Machine& m, int argCount, const char* const* args) {
+int EchoKeys(Machine& m, int argCount, const char* const* args, bool, std::string*) {
   ConsoleStartup(m);
   MoveCursor(m, 1, 2);
   WriteText(m, argCount > 0 ? args[0] : "ready");
@@ -143,7 +143,7 @@ int EchoKeys(Machine& m, int argCount, const char* const* args) {
 
 // A stand-in that polls the mouse like the menu: clears a rectangle of the planes, marks the
 // cell of each left click, ends on a right click.
-int PollMouse(Machine& m, int, const char* const*) {
+int PollMouse(Machine& m, int, const char* const*, bool, std::string*) {
   for (int y = 10; y < 20; ++y) {
     for (int b = 4; b < 8; ++b) PlaneByte(m, Plane::kRed, 80 * y + b) = 0;
   }

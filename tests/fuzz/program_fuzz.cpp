@@ -67,7 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pelmix::testing::Put("events.txt", script);
   const char* argv[] = {"pelmix-script", "events.txt", "MENU\\"};
   try {
-    script::RunScriptProgram(3, argv, &RunPelmix);
+    script::RunScriptProgram(
+        3, argv,
+        [](Machine& m, int count, const char* const* args, bool mouseOnly, std::string* chosen) {
+          RunSettings settings;
+          settings.mouseOnly = mouseOnly;
+          return RunPelmix(m, count, args, settings, chosen);
+        });
   } catch (const ProgramExit&) {
   }
   return 0;

@@ -8,17 +8,19 @@
 namespace pelmix {
 
 inline constexpr std::string_view kPelmixSynopsis =
-    R"(Usage: pelmix [--help] [--version] [--check] [START-DIRECTORY] [SWITCH...]
+    R"(Usage: pelmix [--help] [--version] [--check] [--mouse-only] [--print]
+              [START-DIRECTORY] [SWITCH...]
 Pops up a menu of the menu batch files and subdirectories of START-DIRECTORY,
-worked with the mouse, in a UTF-8 terminal of at least 80 x 24 with mouse
-reporting. Exit code 0 after a normal end (with a choice or without), 255 after
-Ctrl-C (STOP), 1 without a terminal, 2 for a start directory that does not exist
-or is no directory, or an unknown option, or the DOS error code of a run-time
-error.
+worked with the mouse or the keys, in a UTF-8 terminal of at least 80 x 24
+(with mouse reporting for the mouse). Exit code 0 after a normal end (with a
+choice or without), 255 after Ctrl-C (STOP), 1 without a terminal, 2 for a
+start directory that does not exist or is no directory, or an unknown option,
+or the DOS error code of a run-time error; with --print, see below.
 )";
 
 inline constexpr std::string_view kScriptSynopsis =
-    R"(Usage: pelmix-script [--help] [--version] SCRIPT [START-DIRECTORY] [SWITCH...]
+    R"(Usage: pelmix-script [--help] [--version] [--host=FILE] [--mouse-only] [--print]
+                     SCRIPT [START-DIRECTORY] [SWITCH...]
 Runs the menu without a terminal, driven by the events of SCRIPT ("-" reads
 standard input), and writes the screen dumps that the script asks for. Exit
 code: the program's own; 90 when the script runs out while the program waits
@@ -27,7 +29,7 @@ for input; 91 for a usage error, a bad script or a dump that cannot be written.
 
 inline constexpr std::string_view kWindowSynopsis =
     R"(Usage: pelmix-window [--help] [--version] [--scale=N] [--host=FILE]
-                     [START-DIRECTORY] [SWITCH...]
+                     [--mouse-only] [--print] [START-DIRECTORY] [SWITCH...]
 Pops up the same menu in a window that shows the PC-9801's screen dot for dot:
 the graphics under the menu, the pointer, the 16-dot characters. F11 switches
 to full screen and back; Ctrl-C or closing the window ends as STOP. Exit code
@@ -64,12 +66,28 @@ Switches (either case; a later one wins; the default in brackets):
   /Q       two-button mouse driver: the pointer starts at /X /Y every time
 
 The choice is written to jw_pro.bat and jwc_temp.txt in the current directory.
+
+Keys in the menu (the highlight does not wrap):
+  Up, Down     the previous or next entry (from no entry: the last or first)
+  Home, End    the first or last entry
+  Enter        as the left button on the highlighted entry: choose it, open
+               the directory, or on the title line go up one level
+  Right, Space as the right button: open the highlighted entry's note or sheet
+  Left, Backspace  up one level, as the title line
+  Esc, q       leave without a choice
+A note closes with Esc, q, Enter or Space (or the right button); a value sheet
+has its own keys and closes with Esc.
 )";
 
 inline constexpr std::string_view kFrontEndOptions = R"(
 Options:
   -h, --help     show this text and exit
   -V, --version  show the version and exit
+  --mouse-only   the menu and the notes take no keys, as on the PC-9801: keys
+                 typed meanwhile wait for the next value sheet
+  --print        after a choice, write the chosen batch file's host path and a
+                 newline on standard output; exit code 0 after a choice, 1
+                 without one, 130 after Ctrl-C (STOP), 2 for every error
 )";
 
 inline constexpr std::string_view kCheckOption =

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "frontends/common/choice.h"
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
 #include "frontends/picture/png.h"
@@ -156,12 +157,13 @@ void FinishOnExit() {
 }  // namespace
 
 int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
-  static constexpr FrontEndOption kOptions[] = {{"help"}, {"version"}, {"host", true}};
+  static constexpr FrontEndOption kOptions[] = {
+      {"help"}, {"version"}, {"host", true}, kMouseOnlyOption, kPrintOption};
   FrontEndArguments arguments;
   std::string source, error;
   if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
     PrintMessage("pelmix-script", error + " (see pelmix-script --help)");
-    return kExitScriptError;
+    return PrintGiven(argc - 1, argv + 1) ? kPrintErrorExit : kExitScriptError;
   }
   if (arguments.Has("help")) {
     std::printf("%s%s%s%s", kScriptSynopsis.data(), kLauncherArguments.data(),
@@ -172,26 +174,30 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
     std::printf("pelmix-script %s\n", kVersion.data());
     return 0;
   }
+  // Under --print this front end's own errors are errors like any other.
+  const bool print = arguments.Has(kPrintOption.name);
+  if (print) UsePrintExitCodes();
+  const int scriptError = print ? kPrintErrorExit : kExitScriptError;
   if (arguments.rest.empty()) {
     std::fprintf(stderr, "usage: pelmix-script [OPTION...] SCRIPT [START-DIRECTORY] [SWITCH...]\n");
-    return kExitScriptError;
+    return scriptError;
   }
   Script host;
   if (const std::string* file = arguments.Find("host");
       file != nullptr && !ReadHostFile(*file, host, error)) {
     PrintMessage("pelmix-script", error);
-    return kExitScriptError;
+    return scriptError;
   }
   const char* scriptPath = arguments.rest[0];
   if (!ReadScriptFile(scriptPath, source, error)) {
     PrintMessage("pelmix-script", "cannot read " + std::string(scriptPath) + ": " + error);
-    return kExitScriptError;
+    return scriptError;
   }
   Script script;
   const std::string directory = std::strcmp(scriptPath, "-") == 0 ? "" : DirectoryOf(scriptPath);
   if (!ParseScript(source, script, error, directory)) {
     PrintMessage("pelmix-script", std::string(scriptPath) + ":" + error);
-    return kExitScriptError;
+    return scriptError;
   }
   auto machine = std::make_unique<Machine>();
   auto frontEnd = std::make_unique<ScriptFrontEnd>(std::move(script));
@@ -206,8 +212,10 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
     g_machine = nullptr;
   };
   int code = 0;
+  std::string chosen;
   try {
-    code = system(*machine, static_cast<int>(arguments.rest.size()) - 1, arguments.rest.data() + 1);
+    code = system(*machine, static_cast<int>(arguments.rest.size()) - 1, arguments.rest.data() + 1,
+                  arguments.Has(kMouseOnlyOption.name), &chosen);
   } catch (const ProgramExit&) {  // only while exits are trapped (tests)
     frontEnd->Finish(*machine);
     detach();
@@ -218,7 +226,7 @@ int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
   }
   frontEnd->Finish(*machine);
   detach();
-  return code;
+  return print ? PrintChoice("pelmix-script", chosen) : code;
 }
 
 }  // namespace pelmix::script

@@ -3,7 +3,14 @@
 #include "launcher/pelmix.h"
 
 int main(int argc, char** argv) try {
-  return pelmix::script::RunScriptProgram(argc, argv, &pelmix::RunPelmix);
+  return pelmix::script::RunScriptProgram(argc, argv,
+                                          [](pelmix::Machine& m, int count, const char* const* args,
+                                             bool mouseOnly, std::string* chosen) {
+                                            pelmix::RunSettings settings;
+                                            settings.mouseOnly = mouseOnly;
+                                            return pelmix::RunPelmix(m, count, args, settings,
+                                                                     chosen);
+                                          });
 } catch (...) {
   pelmix::EndByException("pelmix-script");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frontends/common/choice.h"
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -35,7 +36,8 @@ void GiveBackTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  static constexpr pelmix::FrontEndOption kOptions[] = {{"help"}, {"version"}, {"check"}};
+  static constexpr pelmix::FrontEndOption kOptions[] = {
+      {"help"}, {"version"}, {"check"}, pelmix::kMouseOnlyOption, pelmix::kPrintOption};
   pelmix::FrontEndArguments arguments;
   std::string error;
   if (!pelmix::SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
@@ -51,6 +53,8 @@ int main(int argc, char** argv) try {
     std::printf("pelmix %s\n", pelmix::kVersion.data());
     return 0;
   }
+  const bool print = arguments.Has(pelmix::kPrintOption.name);
+  if (print) pelmix::UsePrintExitCodes();
   // Before the terminal is taken over, so that the message stays readable on the screen.
   std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
   if (!pelmix::PrepareStartDirectory(args, error)) {
@@ -73,7 +77,7 @@ int main(int argc, char** argv) try {
   if (!trouble) trouble = pelmix::LocaleTrouble();
   if (trouble) {
     pelmix::PrintMessage("pelmix", *trouble);
-    return 1;
+    return print ? pelmix::kPrintErrorExit : 1;
   }
 
   static pelmix::Machine machine;  // large (the graphics planes): not on the stack
@@ -81,16 +85,21 @@ int main(int argc, char** argv) try {
   pelmix::TerminalFrontEnd frontEnd;
   if (!frontEnd.Start(error)) {
     pelmix::PrintMessage("pelmix", error);
-    return 1;
+    return print ? pelmix::kPrintErrorExit : 1;
   }
   g_ignored = pelmix::IgnoredArguments(static_cast<int>(launch.size()), launch.data());
   pelmix::SetExitHook(GiveBackTerminal);
   machine.frontEnd = &frontEnd;
-  const int code = pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
+  pelmix::RunSettings settings;
+  settings.mouseOnly = arguments.Has(pelmix::kMouseOnlyOption.name);
+  std::string chosen;
+  const int code =
+      pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &chosen);
   machine.frontEnd = nullptr;
   frontEnd.Stop();
   NameIgnored();
-  return code;
+  // After the terminal is given back, so that the line goes to a clean standard output.
+  return print ? pelmix::PrintChoice("pelmix", chosen) : code;
 } catch (...) {
   pelmix::EndByException("pelmix");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frontends/common/choice.h"
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
 #include "frontends/host/host.h"
@@ -110,8 +111,8 @@ int UsageError(const std::string& what) {
 
 int main(int argc, char** argv) try {
   using namespace pelmix;
-  static constexpr FrontEndOption kOptions[] = {
-      {"help"}, {"version"}, {"scale", true}, {"host", true}};
+  static constexpr FrontEndOption kOptions[] = {{"help"},       {"version"},      {"scale", true},
+                                                {"host", true}, kMouseOnlyOption, kPrintOption};
   FrontEndArguments arguments;
   std::string error;
   if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
@@ -126,6 +127,8 @@ int main(int argc, char** argv) try {
     std::printf("pelmix-window %s\n", kVersion.data());
     return 0;
   }
+  const bool print = arguments.Has(kPrintOption.name);
+  if (print) UsePrintExitCodes();
   int scale = 0;
   if (const std::string* value = arguments.Find("scale")) {
     const char* end = value->data() + value->size();
@@ -165,18 +168,22 @@ int main(int argc, char** argv) try {
     } else {
       PrintMessage("pelmix-window", "cannot open a window: " + error);
     }
-    return 1;
+    return print ? kPrintErrorExit : 1;
   }
   g_frontEnd = &frontEnd;
   g_ignored = IgnoredArguments(static_cast<int>(launch.size()), launch.data());
   SetExitHook(&CloseWindow);
   machine.frontEnd = &frontEnd;
   machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
-  const int code = RunPelmix(machine, static_cast<int>(launch.size()), launch.data());
+  RunSettings settings;
+  settings.mouseOnly = arguments.Has(kMouseOnlyOption.name);
+  std::string chosen;
+  const int code =
+      RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &chosen);
   machine.frontEnd = nullptr;
   frontEnd.Stop();
   NameIgnored();
-  return code;
+  return print ? PrintChoice("pelmix-window", chosen) : code;
 } catch (...) {
   pelmix::EndByException("pelmix-window");
 }
