@@ -48,8 +48,10 @@ void SortCatalogue(Catalogue& catalogue, const LaunchOptions& options);
 // The DOS path of the batch file that the menu's choice names when it is an entry (1 .. count);
 // empty otherwise.
 LongText ChosenBatchPath(const Catalogue& catalogue, int choice);
-// Writes jw_pro.bat for the menu's choice when it is an entry; nothing otherwise.
-void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options);
+// Writes jw_pro.bat for the menu's choice when it is an entry; true when it now holds the chosen
+// batch file (false without a choice, and when the batch file could not be read or jw_pro.bat
+// not be created).
+bool WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options);
 void WriteInterchangeFile();
 
 }  // namespace pelmix

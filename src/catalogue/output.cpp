@@ -14,9 +14,9 @@ LongText ChosenBatchPath(const Catalogue& catalogue, int choice) {
   return catalogue.directory + FileName(catalogue.Entry(choice));
 }
 
-void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options) {
+bool WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOptions& options) {
   const LongText source = ChosenBatchPath(catalogue, choice);
-  if (source.empty()) return;
+  if (source.empty()) return false;
 
   dos::TextFile in;
   bool opened = dos::OpenRead(in, source);
@@ -42,6 +42,7 @@ void WriteOutputBatch(const Catalogue& catalogue, int choice, const LaunchOption
   }
   if (opened) dos::Close(in);
   if (created) dos::Close(out);
+  return opened && created;
 }
 
 void WriteInterchangeFile() {

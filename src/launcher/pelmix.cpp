@@ -16,7 +16,7 @@
 namespace pelmix {
 
 int RunPelmix(Machine& machine, int argCount, const char* const* args, const RunSettings& settings,
-              std::string* chosenHostPath) {
+              RunOutcome* outcome) {
   std::vector<std::string> prepared;
   for (int i = 0; i < argCount && args != nullptr; ++i)
     prepared.emplace_back(args[i] ? args[i] : "");
@@ -63,11 +63,12 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args, const Run
   }
 
   // Found before the output files are written, as the menu showed it.
-  if (chosenHostPath != nullptr) {
-    const LongText chosen = ChosenBatchPath(catalogue, choice);
-    *chosenHostPath = chosen.empty() ? "" : dos::AbsoluteHostPath(chosen.view());
+  const LongText chosen = ChosenBatchPath(catalogue, choice);
+  if (outcome != nullptr) {
+    outcome->chosenHostPath = chosen.empty() ? "" : dos::AbsoluteHostPath(chosen.view());
   }
-  WriteOutputBatch(catalogue, choice, options);
+  const bool written = WriteOutputBatch(catalogue, choice, options);
+  if (outcome != nullptr) outcome->outputBatchWritten = written;
   WriteInterchangeFile();
   SetTextColor(machine, 15);
   return 0;

@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](Machine& m, int count, const char* const* args, bool mouseOnly, std::string* chosen) {
           RunSettings settings;
           settings.mouseOnly = mouseOnly;
-          return RunPelmix(m, count, args, settings, chosen);
+          RunOutcome outcome;
+          const int code = RunPelmix(m, count, args, settings, &outcome);
+          *chosen = outcome.chosenHostPath;
+          return code;
         });
   } catch (const ProgramExit&) {
   }

@@ -8,8 +8,11 @@ int main(int argc, char** argv) try {
                                              bool mouseOnly, std::string* chosen) {
                                             pelmix::RunSettings settings;
                                             settings.mouseOnly = mouseOnly;
-                                            return pelmix::RunPelmix(m, count, args, settings,
-                                                                     chosen);
+                                            pelmix::RunOutcome outcome;
+                                            const int code = pelmix::RunPelmix(m, count, args,
+                                                                               settings, &outcome);
+                                            *chosen = outcome.chosenHostPath;
+                                            return code;
                                           });
 } catch (...) {
   pelmix::EndByException("pelmix-script");

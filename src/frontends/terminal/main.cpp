@@ -1,7 +1,5 @@
 // pelmix: the launcher in a UTF-8 terminal.
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +7,7 @@
 #include "frontends/common/choice.h"
 #include "frontends/common/front_end_options.h"
 #include "frontends/common/usage.h"
-#include "frontends/terminal/terminal_frontend.h"
-#include "frontends/terminal/terminal_type.h"
+#include "frontends/terminal/program.h"
 #include "launcher/check.h"
 #include "launcher/command_line.h"
 #include "launcher/pelmix.h"
@@ -26,11 +23,6 @@ std::string g_ignored;
 void NameIgnored() {
   if (!g_ignored.empty()) pelmix::PrintMessage("pelmix", "ignored: " + g_ignored);
   g_ignored.clear();
-}
-
-void GiveBackTerminal() {
-  pelmix::RestoreTerminal();
-  NameIgnored();
 }
 
 }  // namespace
@@ -71,35 +63,24 @@ int main(int argc, char** argv) try {
     std::fwrite(report.data(), 1, report.size(), stdout);
     return pelmix::CheckExitCode(result);
   }
-  // Before anything is written to the terminal, which would show it as garbage.
-  std::optional<std::string> trouble =
-      pelmix::TerminalTypeTrouble(std::getenv("TERM"), pelmix::TerminfoDirectories());
-  if (!trouble) trouble = pelmix::LocaleTrouble();
-  if (trouble) {
-    pelmix::PrintMessage("pelmix", *trouble);
-    return print ? pelmix::kPrintErrorExit : 1;
-  }
-
-  static pelmix::Machine machine;  // large (the graphics planes): not on the stack
-  pelmix::ConsoleStartup(machine);
-  pelmix::TerminalFrontEnd frontEnd;
-  if (!frontEnd.Start(error)) {
+  g_ignored = pelmix::IgnoredArguments(static_cast<int>(launch.size()), launch.data());
+  pelmix::RunSettings settings;
+  settings.mouseOnly = arguments.Has(pelmix::kMouseOnlyOption.name);
+  pelmix::RunOutcome outcome;
+  int code = 0;
+  if (!pelmix::RunInTerminal(
+          NameIgnored,
+          [&](pelmix::Machine& machine) {
+            return pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data(),
+                                     settings, &outcome);
+          },
+          code, error)) {
     pelmix::PrintMessage("pelmix", error);
     return print ? pelmix::kPrintErrorExit : 1;
   }
-  g_ignored = pelmix::IgnoredArguments(static_cast<int>(launch.size()), launch.data());
-  pelmix::SetExitHook(GiveBackTerminal);
-  machine.frontEnd = &frontEnd;
-  pelmix::RunSettings settings;
-  settings.mouseOnly = arguments.Has(pelmix::kMouseOnlyOption.name);
-  std::string chosen;
-  const int code =
-      pelmix::RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &chosen);
-  machine.frontEnd = nullptr;
-  frontEnd.Stop();
   NameIgnored();
   // After the terminal is given back, so that the line goes to a clean standard output.
-  return print ? pelmix::PrintChoice("pelmix", chosen) : code;
+  return print ? pelmix::PrintChoice("pelmix", outcome.chosenHostPath) : code;
 } catch (...) {
   pelmix::EndByException("pelmix");
 }

@@ -177,13 +177,13 @@ int main(int argc, char** argv) try {
   machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
   RunSettings settings;
   settings.mouseOnly = arguments.Has(kMouseOnlyOption.name);
-  std::string chosen;
+  RunOutcome outcome;
   const int code =
-      RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &chosen);
+      RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &outcome);
   machine.frontEnd = nullptr;
   frontEnd.Stop();
   NameIgnored();
-  return print ? PrintChoice("pelmix-window", chosen) : code;
+  return print ? PrintChoice("pelmix-window", outcome.chosenHostPath) : code;
 } catch (...) {
   pelmix::EndByException("pelmix-window");
 }
