@@ -31,9 +31,10 @@ mkdir -p "$WORK/here/MENU/TOOLS" "$WORK/here/MORE"
 touch "$WORK/here/MEMO.TXT" "$WORK/here/script.txt" "$WORK/here/host.txt"
 cd "$WORK/here"
 expect "pelmix's options" "--help" "$(completions "$PELMIX_BIN" --he)"
-expect "pelmix-window's options" "$(printf '%s\n' --help --host= --scale= --version)" \
+expect "pelmix-window's options" \
+  "$(printf '%s\n' --help --host= --mouse-only --print --scale= --version)" \
   "$(completions "$PELMIX_WINDOW_BIN" --)"
-expect "pelmix-script's options" "$(printf '%s\n' --help --host= --version)" \
+expect "pelmix-script's options" "$(printf '%s\n' --help --host= --mouse-only --print --version)" \
   "$(completions "$PELMIX_SCRIPT_BIN" --)"
 expect "the start directory" "$(printf '%s\n' MENU MORE)" "$(completions "$PELMIX_BIN" M)"
 expect "a start directory below" "MENU/TOOLS" "$(completions "$PELMIX_WINDOW_BIN" --scale=2 MENU/)"
