@@ -51,6 +51,8 @@ put(f"{T}/SHEET.BAT", ["rem Sheet", "rem #jw", ":CALC", " A1 B1 C1", ":FX",
                        "B1:B1:Q7:1", "", "C1:A1/0+sqrt(-1):F10.2:", ":DT", "1", "1", "1", "x1", ":END"])
 put(f"{T}/BIG.BAT", ["rem Big sheet", "rem #jw", ":CALC", " R1", ":FX", "R1:R1:F:1", ""]
     + [f"{chr(65 + i // 26)}{chr(65 + i % 26)}:1:F:" for i in range(101)] + [":END"])
+# Directories down to a path the menu cannot hold (79 bytes): TREE\DEEP\ and eight of 9 bytes.
+put(f"{T}/DEEP/" + "/".join(f"{c * 8}" for c in "ABCDEFGH") + "/X.BAT", ["rem Too deep", "rem #jw"])
 os.makedirs(f"{T}/EMPTY")
 os.makedirs(f"{T}/RODIR")
 os.makedirs(f"{T}/.git")
