@@ -1,6 +1,7 @@
 #include "launcher/check.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -109,6 +110,20 @@ class Checker {
   }
 
   void Directory(const PathText& directory) {
+    // A symbolic link back up the tree would show the same directory again and again, down to
+    // the path's limit: it is checked once.
+    std::error_code ec;
+    const std::string host = dos::HostPath(directory);
+    const std::filesystem::path real = std::filesystem::canonical(host.empty() ? "." : host, ec);
+    if (!ec) {
+      const auto [seen, fresh] = visited_.emplace(real.string(), directory.str());
+      if (!fresh) {
+        Add(FindingLevel::kNote, directory,
+            "the same directory as " + Shown(seen->second.empty() ? ".\\" : seen->second) +
+                " (through a link): checked there");
+        return;
+      }
+    }
     ++result_.directories;
     Catalogue catalogue;
     catalogue.directory = directory;
@@ -466,6 +481,7 @@ class Checker {
 
   const LaunchOptions& options_;
   CheckResult result_;
+  std::map<std::string, std::string> visited_;  // host directory: its DOS path first met
 };
 
 const char* LevelName(FindingLevel level) {
