@@ -9,7 +9,7 @@ _pelmix_help_words() {
     "$1" --help 2>/dev/null | sed -n 's|^  \(/[A-Z]*+\{0,1\}\).*|\1|p'
   else
     "$1" --help 2>/dev/null | sed -n 's/^ *\(-.*\)/\1/; T; s/  .*//; p' |
-      grep -oE -- '-{1,2}[a-zA-Z][a-zA-Z-]*=?'
+      grep -oE -- '-{1,2}[a-zA-Z][a-zA-Z0-9-]*=?'
   fi
 }
 

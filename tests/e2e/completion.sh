@@ -43,4 +43,9 @@ expect "pelmix-script's start directory" "MENU" "$(completions "$PELMIX_SCRIPT_B
 expect "a file for --host" "host.txt" "$(completions "$PELMIX_WINDOW_BIN" --host = ho)"
 expect "the switches" "$(printf '%s\n' /SC+ /SF+)" "$(completions "$PELMIX_BIN" MENU /S)"
 expect "a switch after a switch" "/V" "$(completions "$PELMIX_BIN" MENU /B1 /V)"
+convert="$(dirname "$PELMIX_BIN")/pelmix-convert"
+expect "pelmix-convert's options" "$(printf '%s\n' --force --help --to-utf8 --version)" \
+  "$(completions "$convert" --)"
+expect "pelmix-convert's source and target" "$(printf '%s\n' MEMO.TXT MENU MORE)" \
+  "$(completions "$convert" --force MENU M)"
 echo "completion: ok"
