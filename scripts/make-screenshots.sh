@@ -3,8 +3,9 @@
 # over the demo's host screen (examples/host/) and dumps the PC-9801's picture as PNG.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$top/scripts/install-deps.sh" window
+# The pictures forced on; a build tree made before keeps its generator.
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMIX_PICTURES=ON >/dev/null
 cmake --build "$top/build" -j "$(nproc)" --target pelmix-script
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
