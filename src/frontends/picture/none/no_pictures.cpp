@@ -27,4 +27,10 @@ bool ReadPicturePng(const std::string&, Picture& picture, std::string& error) {
   return false;
 }
 
+bool ReadPicturePngData(std::string_view, Picture& picture, std::string& error) {
+  picture.fill(0);
+  error = kWithoutPictures;
+  return false;
+}
+
 }  // namespace pelmix
