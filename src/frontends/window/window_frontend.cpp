@@ -1,5 +1,7 @@
 #include "frontends/window/window_frontend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "frontends/window/host_keys.h"
 #include "frontends/window/icon.h"
 #include "text/exit.h"
+#include "text/utf8.h"
 
 namespace pelmix {
 namespace {
@@ -19,6 +22,36 @@ constexpr Uint32 kBlinkMs = 500;
 constexpr int kDecorationHeight = 48;
 
 constexpr int kLargestScale = 16;
+
+// The STOP key's exit code: a lost display ends the program as STOP does.
+constexpr int kStopExit = 255;
+
+WindowFrontEnd* g_open = nullptr;  // the window that Xlib's I/O error handler closes
+
+// Xlib calls this when the connection to the X server breaks, and ends the process when it
+// returns. Its own handler calls exit, and then SDL, closing the window from the destructors,
+// waits for ever on the dead connection: nothing may talk to the server after this.
+int DisplayLost(void* /*display*/) {
+  if (g_open != nullptr) g_open->Abandon();
+  const char* name = std::getenv("DISPLAY");
+  ExitProgram(kStopExit, "pelmix-window: lost the display " + PrintableUtf8(name ? name : ""));
+}
+
+// SDL loads Xlib at run time and leaves its I/O error handler as it is; set it through the
+// library SDL loaded, which links Pelmix to nothing more. Other video drivers (Wayland) give a
+// lost display to the program as the window's closing.
+void HandleLostDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+    set(&DisplayLost);
+  }
+  dlclose(xlib);  // SDL still holds it
+}
 
 }  // namespace
 
@@ -47,6 +80,8 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
     SDL_Quit();
     return false;
   }
+  g_open = this;
+  HandleLostDisplay();
   if (scale <= 0) {
     SDL_Rect usable{0, 0, kPictureWidth, kPictureHeight + kDecorationHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -83,7 +118,16 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
   return true;
 }
 
+void WindowFrontEnd::Abandon() {
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  abandoned_ = true;
+}
+
 void WindowFrontEnd::Stop() {
+  if (g_open == this) g_open = nullptr;
+  if (abandoned_) return;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -27,6 +27,8 @@ class WindowFrontEnd final : public FrontEnd {
   bool Start(int scale, std::string& error);
   // Closes it (also done on every abnormal end).
   void Stop();
+  // Forgets the window without a word to the display, which is gone: Stop then does nothing.
+  void Abandon();
 
   // Draws the picture when it changed since it was last drawn.
   void Present(Machine& machine) override;
@@ -45,6 +47,7 @@ class WindowFrontEnd final : public FrontEnd {
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<Picture> shown_, next_;
   bool drawn_ = false;
+  bool abandoned_ = false;
   bool blinkOn_ = true;
   Uint32 blinkDue_ = 0;
   PendingReleases releases_;
