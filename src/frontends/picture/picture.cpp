@@ -95,17 +95,12 @@ void DrawCell(const Cell& cell, bool cursorHere, bool blinkOn, int column, int r
   }
 }
 
-void DrawPointer(const PictureSource& s, Picture& picture) {
-  for (int i = 0; i < 16; ++i) {
-    const int y = s.pointerY + i;
-    if (y < 0 || y >= kPictureHeight) continue;
-    for (int j = 0; j < 16; ++j) {
-      const int x = s.pointerX + j;
-      if (x < 0 || x >= kPictureWidth) continue;
-      const int bit = 15 - j;
+void DrawPointer(const PointerPicture& p, Picture& picture) {
+  if (!p.shown) return;
+  for (int y = std::max(p.y, 0); y < std::min(p.y + 16, kPictureHeight); ++y) {
+    for (int x = std::max(p.x, 0); x < std::min(p.x + 16, kPictureWidth); ++x) {
       std::uint8_t& dot = picture[static_cast<std::size_t>(y) * kPictureWidth + x];
-      if (((s.andMask[i] >> bit) & 1) == 0) dot = 0;
-      if ((s.xorMask[i] >> bit) & 1) dot ^= 7;
+      dot = p.Over(x, y, dot);
     }
   }
 }
@@ -148,9 +143,9 @@ PictureSource SourceOf(const Machine& m) {
   s.cursorShown = screen.cursorShown;
   s.cursorColumn = std::clamp(screen.windowLeft + screen.cursorColumn - 1, 1, kScreenColumns);
   s.cursorRow = std::clamp(screen.windowTop + screen.cursorRow - 1, 1, kScreenRows);
-  s.pointerShown = pointer.shownLevel >= 0 && pointer.shapeSet;
-  s.pointerX = pointer.x;
-  s.pointerY = pointer.y;
+  s.pointer.shown = pointer.shownLevel >= 0 && pointer.shapeSet;
+  s.pointer.x = pointer.x;
+  s.pointer.y = pointer.y;
   // The masks as the driver reads them (its own convention, whatever the system assumed):
   // per-button, the first 16 rows, high byte first, are the pointer's shape; otherwise 16
   // screen-mask rows, then 16 cursor-mask rows, low byte first.
@@ -158,11 +153,11 @@ PictureSource SourceOf(const Machine& m) {
   for (int i = 0; i < 16; ++i) {
     if (m.mouse.installedDriverIsPerButton) {
       const auto shape = static_cast<std::uint16_t>((b[2 * i] << 8) | b[2 * i + 1]);
-      s.andMask[i] = static_cast<std::uint16_t>(~shape);
-      s.xorMask[i] = shape;
+      s.pointer.andMask[i] = static_cast<std::uint16_t>(~shape);
+      s.pointer.xorMask[i] = shape;
     } else {
-      s.andMask[i] = static_cast<std::uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
-      s.xorMask[i] = static_cast<std::uint16_t>(b[32 + 2 * i] | (b[32 + 2 * i + 1] << 8));
+      s.pointer.andMask[i] = static_cast<std::uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+      s.pointer.xorMask[i] = static_cast<std::uint16_t>(b[32 + 2 * i] | (b[32 + 2 * i + 1] << 8));
     }
   }
   return s;
@@ -175,6 +170,11 @@ bool PictureBlinks(const PictureSource& s) {
 }
 
 void DrawPicture(const PictureSource& s, bool blinkOn, Picture& picture) {
+  DrawPictureUnderPointer(s, blinkOn, picture);
+  DrawPointer(s.pointer, picture);
+}
+
+void DrawPictureUnderPointer(const PictureSource& s, bool blinkOn, Picture& picture) {
   DrawPlanes(s, picture);
   const std::array<Cell, kScreenColumns> keyLine = FunctionKeyLine();
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -187,7 +187,6 @@ void DrawPicture(const PictureSource& s, bool blinkOn, Picture& picture) {
       DrawCell(cell, cursorHere, blinkOn, column, row, picture);
     }
   }
-  if (s.pointerShown) DrawPointer(s, picture);
 }
 
 }  // namespace pelmix
