@@ -38,8 +38,9 @@ std::string Written(const std::vector<InputEvent>& events) {
 }
 
 std::string Down(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+  FunctionKeyShifts shifts;
   std::vector<InputEvent> events;
-  EXPECT_EQ(KeyDownEvents(key, modifiers, repeat, events), WindowRequest::kNone);
+  EXPECT_EQ(KeyDownEvents(key, modifiers, repeat, shifts, events), WindowRequest::kNone);
   return Written(events);
 }
 
@@ -59,12 +60,59 @@ TEST(WindowKeys, PressesAsThePc9801Keys) {
   EXPECT_EQ(Down(SDLK_LSHIFT), "down 70");
   EXPECT_EQ(Down(SDLK_c, KMOD_LCTRL), "stop");
   EXPECT_EQ(Down(SDLK_F12), "");
+  FunctionKeyShifts shifts;
   std::vector<InputEvent> events;
-  EXPECT_EQ(KeyDownEvents(SDLK_F11, KMOD_NONE, false, events), WindowRequest::kToggleFullScreen);
+  EXPECT_EQ(KeyDownEvents(SDLK_F11, KMOD_NONE, false, shifts, events),
+            WindowRequest::kToggleFullScreen);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(HeldKeyCode(SDLK_DELETE), kKeyDel);
   EXPECT_EQ(HeldKeyCode(SDLK_a), KeyCodeOfByte('a'));
   EXPECT_EQ(HeldKeyCode(SDLK_F12), kKeyCodeUnknown);
+}
+
+// A function key sends what its press sent until it is released, whichever of it and SHIFT comes
+// up first; its next press is read anew.
+TEST(WindowKeys, AFunctionKeyKeepsItsShiftUntilReleased) {
+  struct Step {
+    enum class What { kDown, kRepeat, kUp } what;
+    SDL_Keycode key;
+    Uint16 modifiers;  // as the host has them at that moment
+    const char* sent;  // for a key going down
+  };
+  using W = Step::What;
+  const std::vector<std::vector<Step>> cases = {
+      // SHIFT up first: f.3 still repeats shifted, then a new press is f.3.
+      {{W::kDown, SDLK_LSHIFT, KMOD_LSHIFT, "down 70"},
+       {W::kDown, SDLK_F3, KMOD_LSHIFT, "down 64, key 0/84"},
+       {W::kUp, SDLK_LSHIFT, KMOD_NONE, ""},
+       {W::kRepeat, SDLK_F3, KMOD_NONE, "key 0/84"},
+       {W::kUp, SDLK_F3, KMOD_NONE, ""},
+       {W::kDown, SDLK_F3, KMOD_NONE, "down 64, key 0/64"}},
+      // f.3 up first, SHIFT still held: the next press is shifted again.
+      {{W::kDown, SDLK_F3, KMOD_RSHIFT, "down 64, key 0/84"},
+       {W::kUp, SDLK_F3, KMOD_RSHIFT, ""},
+       {W::kDown, SDLK_F3, KMOD_RSHIFT, "down 64, key 0/84"},
+       {W::kRepeat, SDLK_F3, KMOD_RSHIFT, "key 0/84"}},
+      // SHIFT pressed while f.1 repeats: it stays f.1; f.2 held with it is its own.
+      {{W::kDown, SDLK_F1, KMOD_NONE, "down 62, key 0/62"},
+       {W::kRepeat, SDLK_F1, KMOD_LSHIFT, "key 0/62"},
+       {W::kDown, SDLK_F2, KMOD_LSHIFT, "down 63, key 0/83"},
+       {W::kRepeat, SDLK_F1, KMOD_LSHIFT, "key 0/62"},
+       {W::kRepeat, SDLK_F2, KMOD_NONE, "key 0/83"}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    FunctionKeyShifts shifts;
+    for (std::size_t i = 0; i < cases[c].size(); ++i) {
+      const Step& step = cases[c][i];
+      if (step.what == W::kUp) {
+        shifts.Release(step.key);
+        continue;
+      }
+      std::vector<InputEvent> events;
+      KeyDownEvents(step.key, step.modifiers, step.what == W::kRepeat, shifts, events);
+      EXPECT_EQ(Written(events), step.sent) << "case " << c << ", step " << i;
+    }
+  }
 }
 
 TEST(WindowKeys, TypedTextIsAsciiOnly) {
@@ -75,8 +123,9 @@ TEST(WindowKeys, TypedTextIsAsciiOnly) {
 
 TEST(WindowKeys, AKeysCodeIsUnreadWhilePostedOrInTheTypeAheadBuffer) {
   Machine m;
+  FunctionKeyShifts shifts;
   std::vector<InputEvent> events;
-  KeyDownEvents(SDLK_DELETE, KMOD_NONE, false, events);
+  KeyDownEvents(SDLK_DELETE, KMOD_NONE, false, shifts, events);
   for (const InputEvent& e : events) PostEvent(m, e);
   EXPECT_TRUE(KeyCodeUnread(m, kKeyDel));
   EXPECT_FALSE(KeyCodeUnread(m, kKeyBs));
@@ -117,7 +166,7 @@ class HostKeyboard final : public FrontEnd {
         case HostKey::What::kDown:
         case HostKey::What::kRepeat:
           releases_.Press(HeldKeyCode(k.key));
-          KeyDownEvents(k.key, KMOD_NONE, k.what == HostKey::What::kRepeat, events);
+          KeyDownEvents(k.key, KMOD_NONE, k.what == HostKey::What::kRepeat, shifts_, events);
           break;
         case HostKey::What::kUp:
           releases_.Release(m, HeldKeyCode(k.key));
@@ -133,6 +182,7 @@ class HostKeyboard final : public FrontEnd {
  private:
   std::vector<HostBatch> batches_;
   std::size_t next_ = 0;
+  FunctionKeyShifts shifts_;
   PendingReleases releases_;
 };
 

@@ -99,8 +99,18 @@ int HeldKeyCode(SDL_Keycode key) {
   return kKeyCodeUnknown;
 }
 
+bool FunctionKeyShifts::Shifted(int functionKey, Uint16 modifiers, bool repeat) {
+  const unsigned bit = 1u << functionKey;
+  if (!repeat) shifted_ = (modifiers & KMOD_SHIFT) != 0 ? shifted_ | bit : shifted_ & ~bit;
+  return (shifted_ & bit) != 0;
+}
+
+void FunctionKeyShifts::Release(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) shifted_ &= ~(1u << (key - SDLK_F1));
+}
+
 WindowRequest KeyDownEvents(SDL_Keycode key, Uint16 modifiers, bool repeat,
-                            std::vector<InputEvent>& out) {
+                            FunctionKeyShifts& shifts, std::vector<InputEvent>& out) {
   if (key == SDLK_F11) return repeat ? WindowRequest::kNone : WindowRequest::kToggleFullScreen;
   if (key == SDLK_c && (modifiers & KMOD_CTRL) != 0) {
     if (!repeat) out.push_back(Event(InputEvent::Kind::kStop, kKeyStop));
@@ -109,8 +119,8 @@ WindowRequest KeyDownEvents(SDL_Keycode key, Uint16 modifiers, bool repeat,
   const int held = HeldKeyCode(key);
   if (!repeat && held != kKeyCodeUnknown) out.push_back(Event(InputEvent::Kind::kKeyDown, held));
   if (const int special = SpecialKeyCode(key); special != kKeyCodeUnknown) {
-    const bool shifted =
-        (modifiers & KMOD_SHIFT) != 0 && special >= kKeyF1 && special < kKeyF1 + kFunctionKeyCount;
+    const bool function = special >= kKeyF1 && special < kKeyF1 + kFunctionKeyCount;
+    const bool shifted = function && shifts.Shifted(special - kKeyF1, modifiers, repeat);
     out.push_back(KeyEvent(kSpecialKeyByte, shifted ? kShiftF1 + (special - kKeyF1) : special));
     return WindowRequest::kNone;
   }

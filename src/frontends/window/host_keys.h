@@ -14,12 +14,25 @@ namespace pelmix {
 // What a key press asks of the window itself.
 enum class WindowRequest { kNone, kToggleFullScreen };
 
+// Which function keys went down with SHIFT: each sends the code it sent when pressed for as
+// long as it is held, whether SHIFT comes up before it or not.
+class FunctionKeyShifts {
+ public:
+  // Whether the function key (0 for f.1) sends its shifted code, at its press or a repeat.
+  bool Shifted(int functionKey, Uint16 modifiers, bool repeat);
+  // The host key went up.
+  void Release(SDL_Keycode key);
+
+ private:
+  unsigned shifted_ = 0;  // bit n: f.n+1
+};
+
 // Appends the events of a key going down: the key held down (not for the keyboard's repeats),
 // then the code it sends for a key that types no text (arrows, editing and function keys, BS,
 // RETURN, TAB, ESC; the text of the others comes as TypedTextEvents). Ctrl-C is STOP; F11 is
 // the window's own.
 WindowRequest KeyDownEvents(SDL_Keycode key, Uint16 modifiers, bool repeat,
-                            std::vector<InputEvent>& out);
+                            FunctionKeyShifts& shifts, std::vector<InputEvent>& out);
 
 // The PC-9801 key code that goes up with the host key, or kKeyCodeUnknown.
 int HeldKeyCode(SDL_Keycode key);

@@ -201,7 +201,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
       releases_.Press(HeldKeyCode(e.key.keysym.sym));
-      if (KeyDownEvents(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, events_) ==
+      if (KeyDownEvents(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, shifts_, events_) ==
           WindowRequest::kToggleFullScreen) {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -210,6 +210,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       break;
     }
     case SDL_KEYUP:
+      shifts_.Release(e.key.keysym.sym);
       posted = releases_.Release(machine, HeldKeyCode(e.key.keysym.sym));
       break;
     case SDL_TEXTINPUT:

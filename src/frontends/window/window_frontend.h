@@ -50,6 +50,7 @@ class WindowFrontEnd final : public FrontEnd {
   bool abandoned_ = false;
   bool blinkOn_ = true;
   Uint32 blinkDue_ = 0;
+  FunctionKeyShifts shifts_;
   PendingReleases releases_;
   std::vector<InputEvent> events_;
 };
