@@ -53,6 +53,34 @@ void HandleLostDisplay() {
   dlclose(xlib);  // SDL still holds it
 }
 
+// The rectangles of the picture where `after` differs from `before`: for each text row, the
+// smallest one that holds its changed dots.
+void ChangedRectangles(const Picture& before, const Picture& after, std::vector<SDL_Rect>& out) {
+  constexpr int kBand = kPictureHeight / kScreenRows;
+  for (int band = 0; band < kScreenRows; ++band) {
+    int left = kPictureWidth, right = -1, top = -1, bottom = -1;
+    for (int y = band * kBand; y < (band + 1) * kBand; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kPictureWidth;
+      if (std::memcmp(&before[at], &after[at], kPictureWidth) == 0) continue;
+      int first = 0, last = kPictureWidth - 1;
+      while (before[at + first] == after[at + first]) ++first;
+      while (before[at + last] == after[at + last]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (right >= 0) out.push_back({left, top, right - left + 1, bottom - top + 1});
+  }
+}
+
+SDL_Rect PointerRectangle(const PointerPicture& p) {
+  const SDL_Rect square{p.x, p.y, 16, 16}, picture{0, 0, kPictureWidth, kPictureHeight};
+  SDL_Rect r{0, 0, 0, 0};
+  if (p.shown) SDL_IntersectRect(&square, &picture, &r);
+  return r;
+}
+
 }  // namespace
 
 int LargestScaleThatFits(int displayWidth, int displayHeight) {
@@ -67,7 +95,6 @@ WindowFrontEnd::WindowFrontEnd()
 WindowFrontEnd::~WindowFrontEnd() { Stop(); }
 
 bool WindowFrontEnd::Start(int scale, std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // whole dots, never blurred
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -82,6 +109,13 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
   }
   g_open = this;
   HandleLostDisplay();
+  // An X server takes the window's dots from shared memory, only the rectangles that changed.
+  // SDL's other way, a texture that it uploads whole at every update, costs more for each
+  // pointer move even with a GPU, and without one it loads a GL rasteriser of some 90 MB. Other
+  // displays (Wayland) take what SDL chooses for them.
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   if (scale <= 0) {
     SDL_Rect usable{0, 0, kPictureWidth, kPictureHeight + kDecorationHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -96,18 +130,8 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
         4 * kWindowIconSize, SDL_PIXELFORMAT_RGBA32);
     if (icon != nullptr) SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
   }
-  if (window_ != nullptr && renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ != nullptr) {
-    SDL_RenderSetLogicalSize(renderer_, kPictureWidth, kPictureHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPictureWidth, kPictureHeight);
-  }
-  if (texture_ == nullptr) {
+  if (window_ == nullptr || !Layout()) {
     error = SDL_GetError();
     Stop();
     return false;
@@ -119,8 +143,7 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
 }
 
 void WindowFrontEnd::Abandon() {
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
   abandoned_ = true;
 }
@@ -128,43 +151,102 @@ void WindowFrontEnd::Abandon() {
 void WindowFrontEnd::Stop() {
   if (g_open == this) g_open = nullptr;
   if (abandoned_) return;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface with it
   if (window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
 }
 
-void WindowFrontEnd::Draw(Machine& machine, bool force) {
-  if (texture_ == nullptr) return;
-  DrawPicture(SourceOf(machine), blinkOn_, *next_);
-  if (drawn_ && !force && *next_ == *shown_) return;
-  std::swap(shown_, next_);
-  drawn_ = true;
-  Uint32 colours[8];
+bool WindowFrontEnd::Layout() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return false;
+  scale_ = std::max(1, std::min(surface_->w / kPictureWidth, surface_->h / kPictureHeight));
+  left_ = (surface_->w - kPictureWidth * scale_) / 2;
+  top_ = (surface_->h - kPictureHeight * scale_) / 2;
   for (int c = 0; c < 8; ++c) {
     const auto rgb = ColourRgb(c);
-    colours[c] = 0xFF000000u | (Uint32{rgb[0]} << 16) | (Uint32{rgb[1]} << 8) | rgb[2];
+    colours_[c] = SDL_MapRGB(surface_->format, rgb[0], rgb[1], rgb[2]);
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kPictureHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) + y * pitch);
-      const std::uint8_t* dots = &(*shown_)[static_cast<std::size_t>(y) * kPictureWidth];
-      for (int x = 0; x < kPictureWidth; ++x) row[x] = colours[dots[x] & 7];
+  drawn_ = false;  // the new surface holds nothing yet
+  return true;
+}
+
+void WindowFrontEnd::Paint(const SDL_Rect& r) {
+  const int width = r.w * scale_;
+  row_.resize(static_cast<std::size_t>(width));
+  // The part of the picture's lines that falls on the surface (all of it, but for a window
+  // that the desktop made smaller than asked).
+  const int x0 = left_ + r.x * scale_;
+  const int from = std::max(0, -x0), to = std::min(width, surface_->w - x0);
+  if (from >= to) return;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint8_t* dots = &(*shown_)[static_cast<std::size_t>(y) * kPictureWidth];
+    Uint32* out = row_.data();
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const Uint32 colour = colours_[pointer_.Over(x, y, dots[x]) & 7];
+      for (int k = 0; k < scale_; ++k) *out++ = colour;
     }
-    SDL_UnlockTexture(texture_);
+    for (int k = 0; k < scale_; ++k) {
+      const int line = top_ + y * scale_ + k;
+      if (line < 0 || line >= surface_->h) continue;
+      auto* pixels = static_cast<unsigned char*>(surface_->pixels) + line * surface_->pitch;
+      if (surface_->format->BytesPerPixel == 4) {
+        std::memcpy(pixels + (x0 + from) * 4, row_.data() + from,
+                    static_cast<std::size_t>(to - from) * 4);
+      } else {  // a display of other depths: slower, never wrong
+        for (int x = from; x < to; x += scale_) {
+          SDL_Rect dot{x0 + x, line, std::min(scale_, to - x), 1};
+          SDL_FillRect(surface_, &dot, row_[static_cast<std::size_t>(x)]);
+        }
+      }
+    }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+}
+
+void WindowFrontEnd::Draw(Machine& machine, bool force) {
+  if (window_ == nullptr || (surface_ == nullptr && !Layout())) return;
+  force = force || !drawn_;
+  const PictureSource source = SourceOf(machine);
+  const DrawnFrom from{machine.screen.version, machine.planes.version, blinkOn_};
+  changed_.clear();
+  if (force || from != drawnFrom_) {
+    DrawPictureUnderPointer(source, blinkOn_, *next_);
+    if (!force) ChangedRectangles(*shown_, *next_, changed_);
+    std::swap(shown_, next_);
+    drawnFrom_ = from;
+  }
+  if (!force && source.pointer != pointer_) {
+    for (const SDL_Rect& r : {PointerRectangle(pointer_), PointerRectangle(source.pointer)}) {
+      if (r.w > 0) changed_.push_back(r);
+    }
+  }
+  pointer_ = source.pointer;
+  if (force) changed_.assign(1, SDL_Rect{0, 0, kPictureWidth, kPictureHeight});
+  if (changed_.empty()) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  if (force) SDL_FillRect(surface_, nullptr, colours_[0]);  // the borders of the full screen
+  for (const SDL_Rect& r : changed_) Paint(r);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (force) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    for (SDL_Rect& r : changed_) {
+      r = {left_ + r.x * scale_, top_ + r.y * scale_, r.w * scale_, r.h * scale_};
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+  }
+  drawn_ = true;
 }
 
 void WindowFrontEnd::Present(Machine& machine) { Draw(machine, false); }
+
+InputEvent WindowFrontEnd::PointerAt(int x, int y) const {
+  InputEvent move;
+  move.kind = InputEvent::Kind::kPointer;
+  move.x = std::clamp((x - left_) / scale_, 0, kPictureWidth - 1);
+  move.y = std::clamp((y - top_) / scale_, 0, kPictureHeight - 1);
+  return move;
+}
 
 bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
   bool posted = false;
@@ -176,22 +258,13 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       events_.push_back(stop);
       break;
     }
-    case SDL_MOUSEMOTION: {
-      InputEvent move;
-      move.kind = InputEvent::Kind::kPointer;
-      move.x = e.motion.x;
-      move.y = e.motion.y;
-      events_.push_back(move);
+    case SDL_MOUSEMOTION:
+      events_.push_back(PointerAt(e.motion.x, e.motion.y));
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-      InputEvent move;
-      move.kind = InputEvent::Kind::kPointer;
-      move.x = e.button.x;
-      move.y = e.button.y;
-      events_.push_back(move);
+      events_.push_back(PointerAt(e.button.x, e.button.y));
       InputEvent button;
       button.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kButtonDown
                                                   : InputEvent::Kind::kButtonUp;
@@ -205,6 +278,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
           WindowRequest::kToggleFullScreen) {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        surface_ = nullptr;  // drawn anew at the window's new size
         Draw(machine, true);
       }
       break;
@@ -217,6 +291,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       TypedTextEvents(e.text.text, events_);
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         Draw(machine, true);

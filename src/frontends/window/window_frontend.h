@@ -38,18 +38,39 @@ class WindowFrontEnd final : public FrontEnd {
   void WaitForInput(Machine& machine) override;
 
  private:
+  // What the picture under the pointer was drawn from: while none of it changes, neither does
+  // the picture, and a pointer move redraws the pointer's squares alone.
+  struct DrawnFrom {
+    int screenVersion = 0, planesVersion = 0;
+    bool blinkOn = true;
+    bool operator==(const DrawnFrom&) const = default;
+  };
+
+  // Sends what changed to the window; with force, the whole picture and the borders around it.
   void Draw(Machine& machine, bool force);
+  // Takes the window's surface (anew after a resize) and places the picture on it.
+  bool Layout();
+  // Puts a rectangle of the picture, the pointer over it, on the surface.
+  void Paint(const SDL_Rect& r);
+  // The host's pointer position in the window as a dot of the picture, at its nearest edge
+  // when outside it.
+  InputEvent PointerAt(int x, int y) const;
   // Posts the events of one host event; true when any was posted.
   bool Take(Machine& machine, const SDL_Event& event);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::unique_ptr<Picture> shown_, next_;
+  SDL_Surface* surface_ = nullptr;         // the window's; a resize makes it void
+  int scale_ = 1, left_ = 0, top_ = 0;     // where the picture stands on the surface
+  Uint32 colours_[8] = {};                 // the eight colours in the surface's format
+  std::unique_ptr<Picture> shown_, next_;  // the picture under the pointer
+  PointerPicture pointer_;                 // the pointer as shown
+  DrawnFrom drawnFrom_;
   bool drawn_ = false;
   bool abandoned_ = false;
   bool blinkOn_ = true;
   Uint32 blinkDue_ = 0;
+  std::vector<SDL_Rect> changed_;  // rectangles of the picture to send
+  std::vector<Uint32> row_;        // one line of dots, scaled
   FunctionKeyShifts shifts_;
   PendingReleases releases_;
   std::vector<InputEvent> events_;
