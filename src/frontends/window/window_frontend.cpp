@@ -1,7 +1,5 @@
 #include "frontends/window/window_frontend.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "console/keys.h"
 #include "frontends/window/host_keys.h"
 #include "frontends/window/icon.h"
+#include "frontends/window/x11.h"
 #include "text/exit.h"
 #include "text/utf8.h"
 
@@ -35,22 +34,6 @@ int DisplayLost(void* /*display*/) {
   if (g_open != nullptr) g_open->Abandon();
   const char* name = std::getenv("DISPLAY");
   ExitProgram(kStopExit, "pelmix-window: lost the display " + PrintableUtf8(name ? name : ""));
-}
-
-// SDL loads Xlib at run time and leaves its I/O error handler as it is; set it through the
-// library SDL loaded, which links Pelmix to nothing more. Other video drivers (Wayland) give a
-// lost display to the program as the window's closing.
-void HandleLostDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
-    set(&DisplayLost);
-  }
-  dlclose(xlib);  // SDL still holds it
 }
 
 // The rectangles of the picture where `after` differs from `before`: for each text row, the
@@ -108,7 +91,7 @@ bool WindowFrontEnd::Start(int scale, std::string& error) {
     return false;
   }
   g_open = this;
-  HandleLostDisplay();
+  HandleLostX11Display(&DisplayLost);  // Wayland gives a lost display as the window's closing
   // An X server takes the window's dots from shared memory, only the rectangles that changed.
   // SDL's other way, a texture that it uploads whole at every update, costs more for each
   // pointer move even with a GPU, and without one it loads a GL rasteriser of some 90 MB. Other

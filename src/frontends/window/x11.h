@@ -1,0 +1,17 @@
+// What SDL leaves to the program on an X display, done through the Xlib that SDL loaded at run
+// time: Pelmix links to nothing more, and on other displays (Wayland) these do nothing.
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+namespace pelmix {
+
+// Xlib's handler of a broken connection to the X server. It must not return, and nothing may
+// talk to the server once it is called.
+using LostDisplayHandler = int (*)(void* display);
+
+// Sets the handler, in place of Xlib's own, which ends the process with exit(1) from inside
+// whatever call found the connection broken.
+void HandleLostX11Display(LostDisplayHandler handler);
+
+}  // namespace pelmix
