@@ -21,9 +21,10 @@ tree() {
   cd "$WORK/$1"
 }
 
-# open ARGS...: starts pelmix-window at scale 2 in the current directory; sets pid and wid.
+# open ARGS...: starts pelmix-window at scale SCALE (2 unless set) in the current directory;
+# sets pid and wid.
 open() {
-  "$PELMIX_WINDOW_BIN" --scale=2 "$@" 2>"$WORK/window.err" &
+  "$PELMIX_WINDOW_BIN" --scale="${SCALE:-2}" "$@" 2>"$WORK/window.err" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelmix$' | head -1) ||
     fail "no window: $(cat "$WORK/window.err")"
@@ -32,11 +33,16 @@ open() {
 # at X Y: the host's pointer to pixel (X, Y) of the PC-9801's screen.
 at() { xdotool mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
 
-# shows PNG: waits until the window, scaled down to 640 x 400, shows the picture of PNG.
+# shows PNG [CROP]: waits until the window (or, with CROP, that rectangle of the screen, as
+# WxH+X+Y), scaled down to 640 x 400, shows the picture of PNG.
 shows() {
   local diff=""
   for _ in $(seq 50); do
-    import -window "$wid" "$WORK/shot.png"
+    if [ -n "${2:-}" ]; then
+      import -window root -crop "$2" +repage "$WORK/shot.png"
+    else
+      import -window "$wid" "$WORK/shot.png"
+    fi
     convert-im6.q16 "$WORK/shot.png" -sample 640x400 "$WORK/small.png"
     diff=$(compare -metric AE "$WORK/small.png" "$1" null: 2>&1 || true)
     [ "$diff" = "0" ] && return 0
@@ -151,5 +157,32 @@ ends 255
 open 'MENU\'
 sleep 0.3
 kill -TERM "$pid"
+ends 255
+# 4. F11 with no window manager: the picture fills the screen at the largest whole scale (2 on
+#    1280 x 1024), centred on black, the pointer still dot for dot; F11 again gives the window
+#    back where it was.
+tree full
+SCALE=1 open --host="$WORK/host.txt" 'MENU\'
+at1() { xdotool mousemove --window "$wid" "$1" "$2"; }
+at1 236 213
+geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  /Width/{w=$2} /Height/{h=$2} END{print w "x" h "+" x "+" y}'; }
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+windowed=$(geometry)
+xdotool key F11
+eventually geometry_is 1280x1024+0+0 || fail "F11: the window is $(geometry)"
+xdotool mousemove $((2 * 236 + 1)) $((112 + 2 * 213 + 1))
+shows "$WORK/script/expected.png" 1280x800+0+112
+convert-im6.q16 -size 1280x112 xc:black "$WORK/black.png"
+for band in 1280x112+0+0 1280x112+0+912; do
+  import -window root -crop "$band" +repage "$WORK/band.png"
+  [ "$(compare -metric AE "$WORK/band.png" "$WORK/black.png" null: 2>&1 || true)" = "0" ] ||
+    fail "F11: the border $band is not black"
+done
+xdotool key F11
+eventually geometry_is "$windowed" || fail "F11 again: the window is $(geometry)"
+at1 236 213
+shows "$WORK/script/expected.png"
+xdotool key ctrl+c
 ends 255
 echo "window tests passed"

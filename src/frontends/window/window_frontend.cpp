@@ -223,6 +223,39 @@ void WindowFrontEnd::Draw(Machine& machine, bool force) {
 
 void WindowFrontEnd::Present(Machine& machine) { Draw(machine, false); }
 
+void WindowFrontEnd::ToggleFullScreen() {
+  surface_ = nullptr;  // drawn anew at the window's new size
+  if (ownFullScreen_) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    ownFullScreen_ = false;
+    return;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // SDL asks the window manager, and waits a little for it. Without one (a bare X server such
+  // as Xvfb, or a kiosk's) nobody answers, though SDL takes the window as full screen: it then
+  // covers the display by itself.
+  SDL_Rect display{0, 0, 0, 0};
+  int w = 0, h = 0;
+  if (!X11WindowSize(window_, w, h) ||
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0 ||
+      (w == display.w && h == display.h)) {
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  ownFullScreen_ = true;
+}
+
 InputEvent WindowFrontEnd::PointerAt(int x, int y) const {
   InputEvent move;
   move.kind = InputEvent::Kind::kPointer;
@@ -259,9 +292,7 @@ bool WindowFrontEnd::Take(Machine& machine, const SDL_Event& e) {
       releases_.Press(HeldKeyCode(e.key.keysym.sym));
       if (KeyDownEvents(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, shifts_, events_) ==
           WindowRequest::kToggleFullScreen) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        surface_ = nullptr;  // drawn anew at the window's new size
+        ToggleFullScreen();
         Draw(machine, true);
       }
       break;

@@ -52,6 +52,8 @@ class WindowFrontEnd final : public FrontEnd {
   bool Layout();
   // Puts a rectangle of the picture, the pointer over it, on the surface.
   void Paint(const SDL_Rect& r);
+  // Full screen, or back to the window it was.
+  void ToggleFullScreen();
   // The host's pointer position in the window as a dot of the picture, at its nearest edge
   // when outside it.
   InputEvent PointerAt(int x, int y) const;
@@ -65,6 +67,8 @@ class WindowFrontEnd final : public FrontEnd {
   std::unique_ptr<Picture> shown_, next_;  // the picture under the pointer
   PointerPicture pointer_;                 // the pointer as shown
   DrawnFrom drawnFrom_;
+  SDL_Rect windowed_{0, 0, 0, 0};  // the window's place before full screen
+  bool ownFullScreen_ = false;     // full screen without a window manager's help
   bool drawn_ = false;
   bool abandoned_ = false;
   bool blinkOn_ = true;

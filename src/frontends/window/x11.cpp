@@ -1,5 +1,6 @@
 #include "frontends/window/x11.h"
 
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
 namespace pelmix {
@@ -22,6 +23,27 @@ void HandleLostX11Display(LostDisplayHandler handler) {
   if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
   using SetHandler = LostDisplayHandler (*)(LostDisplayHandler);
   if (auto set = Xlib<SetHandler>("XSetIOErrorHandler")) set(handler);
+}
+
+bool X11WindowSize(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
+                                 unsigned*, unsigned*);
+  auto get = Xlib<GetGeometry>("XGetGeometry");
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (get == nullptr || get(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h,
+                            &border, &depth) == 0) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 }  // namespace pelmix

@@ -14,4 +14,7 @@ using LostDisplayHandler = int (*)(void* display);
 // whatever call found the connection broken.
 void HandleLostX11Display(LostDisplayHandler handler);
 
+// The size that the X server gives the window; false where the window is not an X window.
+bool X11WindowSize(SDL_Window* window, int& width, int& height);
+
 }  // namespace pelmix
