@@ -119,6 +119,7 @@ struct TextFile {
   // first sameBytes bytes (none of them is in the temporary file yet); the errno that kept the
   // temporary file from being made; the permission bits and owner that the new file takes.
   std::string tempPath;
+  int tempSlot = -1;  // where an ending signal finds the temporary file (see dos/host.h)
   int oldFd = -1;
   bool same = false;
   std::uint64_t sameBytes = 0;

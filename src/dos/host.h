@@ -1,6 +1,8 @@
 // What the files of dos/ share among themselves; callers use dos/dos.h.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,26 @@ int InjectedFault(FaultOp op, std::string_view hostPath);
 // Makes the names in the directory of the host path durable (a new or renamed name is safe
 // only once its directory is on disk).
 int SyncDirectory(const std::string& path);
+
+// Holds the ending signals (hang-up, interrupt, quit, terminate) for its lifetime, so that a
+// temporary file's making and its naming in the registry below, or its rename and its removal
+// from there, are one step to them.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Names a temporary file that an ending signal removes before the program ends (temp_files.cpp);
+// returns its place in the registry, -1 when it cannot be kept there.
+int KeepTempName(const std::string& path);
+// The temporary file is gone or in place: the signal leaves it alone.
+void ForgetTempName(int slot);
 
 // The writing side of text files, in rewrite.cpp.
 // Makes f write the file at hostPath anew: 0, or the errno that keeps it from being written

@@ -108,7 +108,10 @@ void Abandon(TextFile& f) {
   CloseOld(f);
   if (f.fd >= 0) ::close(f.fd);
   if (!f.tempPath.empty()) {
+    const EndingSignalsHeld held;
     ::unlink(f.tempPath.c_str());
+    ForgetTempName(f.tempSlot);
+    f.tempSlot = -1;
     DirectoryChanged();
   }
   f.fd = -1;
@@ -234,6 +237,7 @@ int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
   f.quiet = false;
   f.error = DosError::kNone;
   f.tempPath.clear();
+  f.tempSlot = -1;
   f.oldFd = -1;
   f.same = false;
   f.sameBytes = 0;
@@ -257,10 +261,12 @@ int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
   if (f.tempError == 0) f.tempError = InjectedFault(FaultOp::kCreate, f.path);
   if (f.tempError == 0) {
     std::string temp = DirectoryOf(f.path) + std::string(kTempPrefix) + "XXXXXX";
+    const EndingSignalsHeld held;
     f.fd = mkostemp(temp.data(), O_CLOEXEC);
     if (f.fd < 0) {
       f.tempError = errno;
     } else {
+      f.tempSlot = KeepTempName(temp);
       f.tempPath = std::move(temp);
       DirectoryChanged();
     }
@@ -339,11 +345,18 @@ void FinishRewrite(TextFile& f) {
   f.fd = -1;
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
   if (err == 0) err = InjectedFault(FaultOp::kRename, f.path);
-  if (err == 0 && ::rename(f.tempPath.c_str(), f.path.c_str()) != 0) err = errno;
+  {
+    const EndingSignalsHeld held;
+    if (err == 0 && ::rename(f.tempPath.c_str(), f.path.c_str()) != 0) err = errno;
+    if (err == 0) {
+      // The new file is in place: from here on nothing is removed.
+      ForgetTempName(f.tempSlot);
+      f.tempSlot = -1;
+      f.tempPath.clear();
+    }
+  }
   if (err != 0) AbandonAndFail(f, err, DosError::kDiskWriteError);
-  // The new file is in place: from here on nothing is removed.
   Untrack(&f);
-  f.tempPath.clear();
   DirectoryChanged();
   err = SyncDirectory(f.path);
   CloseOld(f);  // the lock goes only once the new file is in place

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program killed (SIGKILL, as by a power loss for what has reached the disk) at each
 # system call of a run that writes a calculator batch back and writes jwc_temp.txt: every open,
-# read, write, owner and mode change, flush, close and rename, one after another. After each
-# kill the batch file holds its whole old or its whole new content under its own name,
+# lock, read, write, owner and mode change, flush, close and rename, one after another. After
+# each kill the batch file holds its whole old or its whole new content under its own name,
 # jwc_temp.txt is whole or absent, nothing visible was added, and the next run writes back as
-# usual. strace's fault injection does the killing without changing the program.
+# usual. The same with SIGTERM, SIGINT and SIGHUP, which the program can catch: after those no
+# hidden temporary file is left either. strace's fault injection does the killing without
+# changing the program.
 set -euo pipefail
 : "${PELMIX_SCRIPT_BIN:?}"
 . "$(dirname "$0")/../support/e2e.bash"
@@ -39,28 +41,34 @@ cmp -s "$WORK/old" "$WORK/new" && fail "the plain run did not change the batch f
 printf 'h/jw_pro.bat\r\n' >"$WORK/interchange"
 
 kills=0
-for call in openat read write fchown fchmod fsync close rename; do
-  n=1
-  while :; do
-    fresh
-    status=0
-    # Through sh, which reports the kill by the exit code alone.
-    sh -c '"$@"' sh strace -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
-      "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" || status=$?
-    [ "$status" = 0 ] && break  # the run has no nth call of this kind
-    [ "$status" = 137 ] || fail "$call #$n: exit code $status: $(cat "$WORK/stderr")"
-    kills=$((kills + 1))
-    cmp -s "$batch" "$WORK/old" || cmp -s "$batch" "$WORK/new" ||
-      fail "$call #$n: the batch file is neither old nor new: $(od -c "$batch" | tail -5)"
-    [ ! -e jwc_temp.txt ] || cmp -s jwc_temp.txt "$WORK/interchange" ||
-      fail "$call #$n: jwc_temp.txt is cut: $(od -c jwc_temp.txt)"
-    visible | diff - "$WORK/files" >/dev/null || fail "$call #$n: files differ: $(visible)"
-    "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" ||
-      fail "$call #$n: the next run failed: $(cat "$WORK/stderr")"
-    cmp -s "$batch" "$WORK/new" || fail "$call #$n: the next run did not write back"
-    cmp -s jwc_temp.txt "$WORK/interchange" || fail "$call #$n: the next run's jwc_temp.txt"
-    n=$((n + 1))
+for signal in KILL TERM INT HUP; do
+  code=$((128 + $(kill -l "$signal")))
+  for call in openat flock read pread64 write fchown fchmod fsync close rename; do
+    n=1
+    while :; do
+      fresh
+      status=0
+      # Through sh, which reports the kill by the exit code alone.
+      sh -c '"$@"' sh strace -o /dev/null -e trace="$call" -e inject="$call:signal=$signal:when=$n" \
+        "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" || status=$?
+      [ "$status" = 0 ] && break  # the run has no nth call of this kind
+      at="$signal at $call #$n"
+      [ "$status" = "$code" ] || fail "$at: exit code $status: $(cat "$WORK/stderr")"
+      kills=$((kills + 1))
+      cmp -s "$batch" "$WORK/old" || cmp -s "$batch" "$WORK/new" ||
+        fail "$at: the batch file is neither old nor new: $(od -c "$batch" | tail -5)"
+      [ ! -e jwc_temp.txt ] || cmp -s jwc_temp.txt "$WORK/interchange" ||
+        fail "$at: jwc_temp.txt is cut: $(od -c jwc_temp.txt)"
+      visible | diff - "$WORK/files" >/dev/null || fail "$at: files differ: $(visible)"
+      [ "$signal" = KILL ] || [ -z "$(find . -name '.pelmix-*')" ] ||
+        fail "$at: left $(find . -name '.pelmix-*')"
+      "$PELMIX_SCRIPT_BIN" "$WORK/script.txt" 'MENU\' 2>"$WORK/stderr" ||
+        fail "$at: the next run failed: $(cat "$WORK/stderr")"
+      cmp -s "$batch" "$WORK/new" || fail "$at: the next run did not write back"
+      cmp -s jwc_temp.txt "$WORK/interchange" || fail "$at: the next run's jwc_temp.txt"
+      n=$((n + 1))
+    done
+    [ "$n" -gt 1 ] || fail "the run makes no $call call"
   done
-  [ "$n" -gt 1 ] || fail "the run makes no $call call"
 done
 echo "rewrite_killed: ok, $kills kills"
