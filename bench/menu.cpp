@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "launcher/pelmix.h"
@@ -80,14 +81,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const fs::path root = MakeTree();
   const fs::path old = fs::current_path();
   fs::current_path(root);
-  const char* args[] = {"START\\", "/x320", "/y200"};
+  const std::vector<std::string> args = {"START\\", "/x320", "/y200"};
   for (auto _ : state) {
     static pelmix::Machine machine;
     machine = pelmix::Machine{};
     FirstFrame front;
     machine.frontEnd = &front;
     const auto start = Clock::now();
-    pelmix::RunPelmix(machine, 3, args);
+    pelmix::ConsoleStartup(machine);
+    pelmix::RunPelmix(machine, args);
     state.SetIterationTime(std::chrono::duration<double>(front.done - start).count());
   }
   fs::current_path(old);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -158,14 +159,15 @@ void BM_FirstFrameOfDemoMenu(benchmark::State& state) {
            fs::copy_options::recursive);
   const fs::path old = fs::current_path();
   fs::current_path(work);
-  const char* args[] = {"MENU\\"};
+  const std::vector<std::string> args = {"MENU\\"};
   std::size_t bytes = 0, minimum = 0;
   for (auto _ : state) {
     static Machine machine;
     machine = Machine{};
     FirstFrameFrontEnd front;
     machine.frontEnd = &front;
-    RunPelmix(machine, 1, args);
+    ConsoleStartup(machine);
+    RunPelmix(machine, args);
     bytes = front.first.size();
     minimum = MinimumBytes(front.cells);
   }

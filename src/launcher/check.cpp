@@ -502,12 +502,12 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-CheckResult CheckTree(int argCount, const char* const* args) {
+CheckResult CheckTree(const std::vector<std::string>& args) {
   LaunchPaths paths;
   LaunchOptions options;
-  ParseOptions(argCount, args, paths, options);
+  ParseOptions(args, paths, options);
   Checker checker(options);
-  const std::string ignored = IgnoredArguments(argCount, args);
+  const std::string ignored = IgnoredArguments(args);
   if (!ignored.empty()) {
     checker.result().findings.push_back(
         {FindingLevel::kWarning, "command line",

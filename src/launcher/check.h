@@ -23,7 +23,7 @@ struct CheckResult {
 
 // Walks the tree from the start directory of args (the prepared command line, as the menu takes
 // it, switches included) through every subdirectory that the menu lists.
-CheckResult CheckTree(int argCount, const char* const* args);
+CheckResult CheckTree(const std::vector<std::string>& args);
 
 // The report: one line per finding, "DOS-PATH: level: what", errors first, then warnings, then
 // notes, and a summary line.

@@ -87,13 +87,13 @@ std::size_t SwitchLength(std::string_view arg) {
 
 }  // namespace
 
-std::string IgnoredArguments(int argCount, const char* const* args) {
+std::string IgnoredArguments(const std::vector<std::string>& args) {
   std::string ignored;
   const auto add = [&](const std::string& what) {
     ignored += (ignored.empty() ? "" : ", ") + what;
   };
-  for (int i = 0; i < argCount && args != nullptr; ++i) {
-    const std::string arg = args[i] ? args[i] : "";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (CharAt(arg, 1) != '/') {
       // The first argument is the start directory unless it holds a "/".
       if (i > 0 || arg.find('/') != std::string::npos) {
@@ -111,16 +111,16 @@ std::string IgnoredArguments(int argCount, const char* const* args) {
   return ignored;
 }
 
-MouseConvention ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
+MouseConvention ParseOptions(const std::vector<std::string>& args, LaunchPaths& paths,
                              LaunchOptions& options) {
   MouseConvention convention = MouseConvention::kDetected;
   paths.basePath.clear();
-  if (argCount <= 0 || args == nullptr) return convention;
-  std::string_view first = args[0] ? args[0] : "";
+  if (args.empty()) return convention;
+  std::string_view first = args[0];
   if (first.find('/') == std::string_view::npos) paths.basePath = first;
 
-  for (int i = 0; i < argCount; ++i) {
-    std::string_view arg = args[i] ? args[i] : "";
+  for (const std::string& a : args) {
+    std::string_view arg = a;
     if (CharAt(arg, 1) != '/') continue;
     switch (CharAt(arg, 2)) {
       case 'B':

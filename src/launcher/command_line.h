@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "catalogue/options.h"
 #include "catalogue/paths.h"
@@ -18,13 +19,13 @@ enum class MouseConvention { kDetected, kTwoButton };
 
 // Reads the command line (args[0] is the first argument, not the program name) into basePath
 // and the options; returns the convention for the caller to apply after MouseInit.
-MouseConvention ParseOptions(int argCount, const char* const* args, LaunchPaths& paths,
+MouseConvention ParseOptions(const std::vector<std::string>& args, LaunchPaths& paths,
                              LaunchOptions& options);
 
 // What ParseOptions passes over, as the phrases of one message joined by ", ": switches with no
 // such letter ("/Z9 (no such switch)"), the text of a switch beyond what it reads ("\"me\" of
 // /home", "\"/Y200\" of /X100/Y200"; a colour switch reads its digit and a "-" after it), and
 // arguments that are neither the start directory nor a switch. Empty when all was read.
-std::string IgnoredArguments(int argCount, const char* const* args);
+std::string IgnoredArguments(const std::vector<std::string>& args);
 
 }  // namespace pelmix

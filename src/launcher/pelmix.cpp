@@ -15,19 +15,8 @@
 
 namespace pelmix {
 
-int RunPelmix(Machine& machine, int argCount, const char* const* args, const RunSettings& settings,
+int RunPelmix(Machine& machine, const std::vector<std::string>& args, const RunSettings& settings,
               RunOutcome* outcome) {
-  std::vector<std::string> prepared;
-  for (int i = 0; i < argCount && args != nullptr; ++i)
-    prepared.emplace_back(args[i] ? args[i] : "");
-  std::string error;
-  if (!PrepareStartDirectory(prepared, error)) ExitProgram(kCommandLineExit, "pelmix: " + error);
-  std::vector<const char*> arguments;
-  for (const std::string& a : prepared) arguments.push_back(a.c_str());
-  argCount = static_cast<int>(arguments.size());
-  args = arguments.data();
-
-  ConsoleStartup(machine);
   LaunchOptions options;
   options.menuTakesKeys = !settings.mouseOnly;
   SetCursorMode(machine, 2);
@@ -35,7 +24,7 @@ int RunPelmix(Machine& machine, int argCount, const char* const* args, const Run
   options.dosIsVersion3 = DosMajorVersion(machine) == 3;
   LaunchPaths paths;
   // After MouseInit, so that /Q overrides the driver's own convention.
-  if (ParseOptions(argCount, args, paths, options) == MouseConvention::kTwoButton) {
+  if (ParseOptions(args, paths, options) == MouseConvention::kTwoButton) {
     machine.mouse.perButtonDriver = false;
   }
   paths.subPath.clear();

@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace pelmix {
+#include "text/exit.h"
 
-// Exit code of a command line that cannot be run: a start directory that does not exist or is
-// no directory, an unknown option.
-inline constexpr int kCommandLineExit = 2;
+namespace pelmix {
 
 // Whether the first argument is a host path: it does not begin with "/" and holds a "/" but no
 // "\" ("MENU/", "./x", "../menu/"), it is "/" alone, or it begins with "/" and its text up to

@@ -6,6 +6,10 @@
 
 namespace pelmix {
 
+// Exit code of a command line that cannot be run: a start directory that does not exist or is
+// no directory, an unknown option.
+inline constexpr int kCommandLineExit = 2;
+
 // Runs before the last message is printed, so that the front end can restore the terminal.
 using ExitHook = void (*)();
 void SetExitHook(ExitHook hook);

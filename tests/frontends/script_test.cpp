@@ -124,10 +124,10 @@ TEST(ScriptParse, EventsOfEachCommand) {
 }
 
 // A stand-in for the system: shows each key it reads, ends on RETURN with exit code 7.
-int EchoKeys(Machine& m, int argCount, const char* const* args, bool, std::string*) {
+int EchoKeys(Machine& m, const std::vector<std::string>& args, const RunSettings&, RunOutcome*) {
   ConsoleStartup(m);
   MoveCursor(m, 1, 2);
-  WriteText(m, argCount > 0 ? args[0] : "ready");
+  WriteText(m, args.empty() ? "ready" : args[0]);
   MoveCursor(m, 1, 3);
   for (;;) {
     std::uint8_t key = ReadKeyCode(m);
@@ -143,7 +143,7 @@ int EchoKeys(Machine& m, int argCount, const char* const* args, bool, std::strin
 
 // A stand-in that polls the mouse like the menu: clears a rectangle of the planes, marks the
 // cell of each left click, ends on a right click.
-int PollMouse(Machine& m, int, const char* const*, bool, std::string*) {
+int PollMouse(Machine& m, const std::vector<std::string>&, const RunSettings&, RunOutcome*) {
   for (int y = 10; y < 20; ++y) {
     for (int b = 4; b < 8; ++b) PlaneByte(m, Plane::kRed, 80 * y + b) = 0;
   }
@@ -172,10 +172,13 @@ class ScriptRun : public pelmix::testing::TempDirTest {
     std::ofstream(Path("script.txt"), std::ios::binary) << text;
     return Path("script.txt");
   }
-  int Run(const std::string& script, SystemEntry system, std::vector<std::string> args = {}) {
+  // Runs a stand-in for the system, whose command line needs no preparing.
+  using StandIn = int (*)(Machine&, const std::vector<std::string>&, const RunSettings&,
+                          RunOutcome*);
+  int Run(const std::string& script, StandIn system, std::vector<std::string> args = {}) {
     std::vector<const char*> argv = {"pelmix-script", script.c_str()};
     for (const auto& a : args) argv.push_back(a.c_str());
-    return RunScriptProgram(static_cast<int>(argv.size()), argv.data(), system);
+    return RunScriptProgram(static_cast<int>(argv.size()), argv.data(), {nullptr, nullptr, system});
   }
   // Row r of the text layer of a dump: what follows "NN|".
   static std::string DumpRow(const std::string& dump, int r) {
@@ -327,7 +330,7 @@ TEST_F(ScriptRun, TheHostsSetUpComesFirst) {
       "key RETURN\n");
   auto run = [&](const std::string& option) {
     const char* argv[] = {"pelmix-script", option.c_str(), script.c_str()};
-    return RunScriptProgram(3, argv, &EchoKeys);
+    return RunScriptProgram(3, argv, {nullptr, nullptr, &EchoKeys});
   };
   EXPECT_EQ(run("--host=" + Path("host.txt")), 7);
   EXPECT_EQ(DumpRow(Read("a.txt"), 1), "host script");
@@ -421,7 +424,7 @@ TEST_F(ScriptRun, ProgramExitCodes) {
       {"png-escape.txt", kExitScriptError,
        "pelmix-script: cannot write none/?[2J.png: No such file or directory\n"},
       // After "--", "--host" is the DOS command line's: a start directory that is not there.
-      {"-- script.txt --host", 2, "pelmix: --host\\: no such directory\n"},
+      {"-- script.txt --host", 2, "pelmix-script: --host\\: no such directory\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;

@@ -14,6 +14,7 @@
 #include "frontends/script/script.h"
 #include "fuzz/fuzz_support.h"
 #include "launcher/pelmix.h"
+#include "launcher/start_directory.h"
 #include "text/exit.h"
 
 using namespace pelmix;
@@ -67,16 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pelmix::testing::Put("events.txt", script);
   const char* argv[] = {"pelmix-script", "events.txt", "MENU\\"};
   try {
-    script::RunScriptProgram(
-        3, argv,
-        [](Machine& m, int count, const char* const* args, bool mouseOnly, std::string* chosen) {
-          RunSettings settings;
-          settings.mouseOnly = mouseOnly;
-          RunOutcome outcome;
-          const int code = RunPelmix(m, count, args, settings, &outcome);
-          *chosen = outcome.chosenHostPath;
-          return code;
-        });
+    script::RunScriptProgram(3, argv, {&PrepareStartDirectory, nullptr, &RunPelmix});
   } catch (const ProgramExit&) {
   }
   return 0;

@@ -15,10 +15,8 @@ struct Parsed {
 };
 
 Parsed Parse(const std::vector<std::string>& args) {
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
   Parsed p;
-  p.convention = ParseOptions(static_cast<int>(argv.size()), argv.data(), p.paths, p.options);
+  p.convention = ParseOptions(args, p.paths, p.options);
   return p;
 }
 
@@ -143,11 +141,7 @@ TEST(ParseOptions, OtherSwitches) {
 namespace pelmix {
 namespace {
 
-std::string Ignored(const std::vector<std::string>& args) {
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  return IgnoredArguments(static_cast<int>(argv.size()), argv.data());
-}
+std::string Ignored(const std::vector<std::string>& args) { return IgnoredArguments(args); }
 
 TEST(IgnoredArguments, NamesWhatNoSwitchReads) {
   const struct {

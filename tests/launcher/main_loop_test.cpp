@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "launcher/pelmix.h"
+#include "launcher/start_directory.h"
 #include "support/exits.h"
 #include "support/front_end.h"
 #include "support/screen.h"
@@ -41,10 +42,10 @@ struct MainLoopTest : testing::TempDirTest {
     ConsoleStartup(m);
   }
 
-  int Run(std::vector<const char*> args, std::vector<ScriptedFrontEnd::Step> steps) {
+  int Run(const std::vector<std::string>& args, std::vector<ScriptedFrontEnd::Step> steps) {
     ScriptedFrontEnd front(std::move(steps));
     m.frontEnd = &front;
-    const int code = RunPelmix(m, static_cast<int>(args.size()), args.data());
+    const int code = RunPelmix(m, args);
     m.frontEnd = nullptr;
     return code;
   }
@@ -112,25 +113,15 @@ TEST_F(MainLoopTest, StartUpReadsTheDosVersionAndLetsSwitchesOverrideTheDriver) 
   EXPECT_EQ(Get("jw_pro.bat").substr(0, 10), "echo off\r\n");
 }
 
-// The start directory is made ready first: given as a host path it is listed under its DOS
-// path, which jw_pro.bat carries; one that does not exist ends the program before anything is
-// drawn or written.
-TEST_F(MainLoopTest, StartDirectoryAsAHostPathAndOneThatDoesNotExist) {
-  const std::string host = dir_ + "/START/SUB";
-  EXPECT_EQ(Run({host.c_str(), "/x320", "/y200"}, {Posting(Click(kLeft, 30, 14))}), 0);
+// The start directory made ready by the start-up: given as a host path it is listed under its
+// DOS path, which jw_pro.bat carries. (One that does not exist: tests/frontends/program_test.)
+TEST_F(MainLoopTest, StartDirectoryAsAHostPath) {
+  std::vector<std::string> args = {dir_ + "/START/SUB", "/x320", "/y200"};
+  std::string error;
+  ASSERT_TRUE(PrepareStartDirectory(args, error)) << error;
+  EXPECT_EQ(Run(args, {Posting(Click(kLeft, 30, 14))}), 0);
   const std::string header = "@echo off\r\nset path=START\\SUB;%PATH%\r\n";
   EXPECT_EQ(Get("jw_pro.bat").substr(0, header.size()), header);
-  ASSERT_EQ(std::remove("jw_pro.bat"), 0);
-  ASSERT_EQ(std::remove("jwc_temp.txt"), 0);
-
-  testing::ExitTrap trap;
-  const std::optional<ProgramExit> exit = testing::ExitOf([&] { Run({"START\\NOSUCH"}, {}); });
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->code, 2);
-  EXPECT_EQ(exit->message, "pelmix: START\\NOSUCH\\: no such directory");
-  EXPECT_FALSE(testing::Exists("jw_pro.bat"));
-  EXPECT_FALSE(testing::Exists("jwc_temp.txt"));
-  EXPECT_EQ(RowText(m, 12), std::string(80, ' '));
 }
 
 }  // namespace

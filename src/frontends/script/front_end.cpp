@@ -2,17 +2,17 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
-#include "frontends/common/choice.h"
 #include "frontends/common/front_end_options.h"
+#include "frontends/common/program.h"
 #include "frontends/common/usage.h"
 #include "frontends/picture/png.h"
 #include "frontends/script/script.h"
 #include "text/exit.h"
 #include "text/utf8.h"
-#include "version.h"
 
 namespace pelmix::script {
 namespace {
@@ -147,86 +147,66 @@ class ScriptFrontEnd : public FrontEnd {
   std::set<std::string> written_;
 };
 
-ScriptFrontEnd* g_frontEnd = nullptr;
-Machine* g_machine = nullptr;
+// The script front end's part of the program's start-up.
+class ScriptProgram final : public ProgramFrontEnd {
+ public:
+  std::string_view Name() const override { return "pelmix-script"; }
+  std::span<const FrontEndOption> Options() const override { return kOptions; }
+  std::string Help() const override {
+    return std::string(kScriptSynopsis) + std::string(kLauncherArguments) +
+           std::string(kFrontEndOptions) + std::string(kHostOption);
+  }
+  int UsageExit() const override { return kExitScriptError; }
 
-void FinishOnExit() {
-  if (g_frontEnd != nullptr && g_machine != nullptr) g_frontEnd->Finish(*g_machine);
-}
+  // The host's set-up and the script, which the first argument names.
+  std::optional<int> TakeOptions(FrontEndArguments& arguments) override {
+    if (arguments.rest.empty()) {
+      std::fprintf(stderr,
+                   "usage: pelmix-script [OPTION...] SCRIPT [START-DIRECTORY] [SWITCH...]\n");
+      return kExitScriptError;
+    }
+    std::string source, error;
+    if (const std::string* file = arguments.Find("host");
+        file != nullptr && !ReadHostFile(*file, host_, error)) {
+      PrintMessage(Name(), error);
+      return kExitScriptError;
+    }
+    const char* scriptPath = arguments.rest[0];
+    if (!ReadScriptFile(scriptPath, source, error)) {
+      PrintMessage(Name(), "cannot read " + std::string(scriptPath) + ": " + error);
+      return kExitScriptError;
+    }
+    const std::string directory = std::strcmp(scriptPath, "-") == 0 ? "" : DirectoryOf(scriptPath);
+    if (!ParseScript(source, script_, error, directory)) {
+      PrintMessage(Name(), std::string(scriptPath) + ":" + error);
+      return kExitScriptError;
+    }
+    arguments.rest.erase(arguments.rest.begin());
+    return std::nullopt;
+  }
+
+  std::optional<int> SetUpHost(Machine& machine) override {
+    frontEnd_ = std::make_unique<ScriptFrontEnd>(std::move(script_));
+    machine.frontEnd = frontEnd_.get();
+    frontEnd_->Start(machine, host_);
+    return std::nullopt;
+  }
+
+  std::optional<int> Open(Machine&) override { return std::nullopt; }
+
+  void Close(Machine& machine) override { frontEnd_->Finish(machine); }
+
+ private:
+  static constexpr FrontEndOption kOptions[] = {{"host", true}};
+  Script host_, script_;
+  std::unique_ptr<ScriptFrontEnd> frontEnd_;
+};
 
 }  // namespace
 
 int RunScriptProgram(int argc, const char* const* argv, SystemEntry system) {
-  static constexpr FrontEndOption kOptions[] = {
-      {"help"}, {"version"}, {"host", true}, kMouseOnlyOption, kPrintOption};
-  FrontEndArguments arguments;
-  std::string source, error;
-  if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
-    PrintMessage("pelmix-script", error + " (see pelmix-script --help)");
-    return PrintGiven(argc - 1, argv + 1) ? kPrintErrorExit : kExitScriptError;
-  }
-  if (arguments.Has("help")) {
-    std::printf("%s%s%s%s", kScriptSynopsis.data(), kLauncherArguments.data(),
-                kFrontEndOptions.data(), kHostOption.data());
-    return 0;
-  }
-  if (arguments.Has("version")) {
-    std::printf("pelmix-script %s\n", kVersion.data());
-    return 0;
-  }
-  // Under --print this front end's own errors are errors like any other.
-  const bool print = arguments.Has(kPrintOption.name);
-  if (print) UsePrintExitCodes();
-  const int scriptError = print ? kPrintErrorExit : kExitScriptError;
-  if (arguments.rest.empty()) {
-    std::fprintf(stderr, "usage: pelmix-script [OPTION...] SCRIPT [START-DIRECTORY] [SWITCH...]\n");
-    return scriptError;
-  }
-  Script host;
-  if (const std::string* file = arguments.Find("host");
-      file != nullptr && !ReadHostFile(*file, host, error)) {
-    PrintMessage("pelmix-script", error);
-    return scriptError;
-  }
-  const char* scriptPath = arguments.rest[0];
-  if (!ReadScriptFile(scriptPath, source, error)) {
-    PrintMessage("pelmix-script", "cannot read " + std::string(scriptPath) + ": " + error);
-    return scriptError;
-  }
-  Script script;
-  const std::string directory = std::strcmp(scriptPath, "-") == 0 ? "" : DirectoryOf(scriptPath);
-  if (!ParseScript(source, script, error, directory)) {
-    PrintMessage("pelmix-script", std::string(scriptPath) + ":" + error);
-    return scriptError;
-  }
-  auto machine = std::make_unique<Machine>();
-  auto frontEnd = std::make_unique<ScriptFrontEnd>(std::move(script));
-  machine->frontEnd = frontEnd.get();
-  frontEnd->Start(*machine, host);
-  g_frontEnd = frontEnd.get();
-  g_machine = machine.get();
-  SetExitHook(&FinishOnExit);
-  auto detach = [] {
-    SetExitHook(nullptr);
-    g_frontEnd = nullptr;
-    g_machine = nullptr;
-  };
-  int code = 0;
-  std::string chosen;
-  try {
-    code = system(*machine, static_cast<int>(arguments.rest.size()) - 1, arguments.rest.data() + 1,
-                  arguments.Has(kMouseOnlyOption.name), &chosen);
-  } catch (const ProgramExit&) {  // only while exits are trapped (tests)
-    frontEnd->Finish(*machine);
-    detach();
-    throw;
-  } catch (...) {
-    detach();  // the machine goes with the unwinding: the exit must not reach it
-    throw;
-  }
-  frontEnd->Finish(*machine);
-  detach();
-  return print ? PrintChoice("pelmix-script", chosen) : code;
+  ScriptProgram program;
+  return RunProgram(argc, argv, program, system);
 }
 
 }  // namespace pelmix::script

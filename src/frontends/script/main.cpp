@@ -1,19 +1,9 @@
-#include "frontends/common/front_end_options.h"
 #include "frontends/script/script.h"
 #include "launcher/pelmix.h"
+#include "launcher/start_directory.h"
 
-int main(int argc, char** argv) try {
-  return pelmix::script::RunScriptProgram(argc, argv,
-                                          [](pelmix::Machine& m, int count, const char* const* args,
-                                             bool mouseOnly, std::string* chosen) {
-                                            pelmix::RunSettings settings;
-                                            settings.mouseOnly = mouseOnly;
-                                            pelmix::RunOutcome outcome;
-                                            const int code = pelmix::RunPelmix(m, count, args,
-                                                                               settings, &outcome);
-                                            *chosen = outcome.chosenHostPath;
-                                            return code;
-                                          });
-} catch (...) {
-  pelmix::EndByException("pelmix-script");
+int main(int argc, char** argv) {
+  // A script's run names nothing that the command line passed over: its output is the dumps.
+  return pelmix::script::RunScriptProgram(
+      argc, argv, {&pelmix::PrepareStartDirectory, nullptr, &pelmix::RunPelmix});
 }

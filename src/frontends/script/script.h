@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frontends/common/program.h"
 #include "frontends/host/host.h"
 #include "frontends/picture/picture.h"
 
@@ -23,13 +24,9 @@ std::string ScreenDump(const Machine& m, int line, bool withAttributes);
 std::string PlanesDump(const Machine& m, int line,
                        const std::array<std::array<std::uint8_t, kPlaneBytes>, 3>& reference);
 
-// The system that the front end drives: RunPelmix or a stand-in, given the arguments, whether
-// --mouse-only was given, and where to leave the chosen batch file's host path.
-using SystemEntry = int (*)(Machine&, int, const char* const*, bool mouseOnly,
-                            std::string* chosenHostPath);
-
-// pelmix-script [OPTIONS] SCRIPT ARGS...: runs system with ARGS on a machine fed by SCRIPT ("-"
-// reads standard input), over the host's set-up of --host. Returns the exit code; may also end
+// pelmix-script [OPTIONS] SCRIPT ARGS...: runs system (the launcher or a stand-in) with ARGS on a
+// machine fed by SCRIPT ("-" reads standard input), over the host's set-up of --host, through
+// the programs' one start-up (frontends/common/program.h). Returns the exit code; may also end
 // the process through ExitProgram.
 int RunScriptProgram(int argc, const char* const* argv, SystemEntry system);
 

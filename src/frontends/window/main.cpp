@@ -9,36 +9,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "console/console.h"
-#include "frontends/common/choice.h"
-#include "frontends/common/front_end_options.h"
+#include "frontends/common/program.h"
 #include "frontends/common/usage.h"
 #include "frontends/host/host.h"
 #include "frontends/window/window_frontend.h"
 #include "launcher/command_line.h"
 #include "launcher/pelmix.h"
 #include "launcher/start_directory.h"
-#include "text/exit.h"
-#include "version.h"
 
 namespace {
 
-pelmix::WindowFrontEnd* g_frontEnd = nullptr;
-// What the command line passed over, named once the window is closed, on every end.
-std::string g_ignored;
-
-void NameIgnored() {
-  if (!g_ignored.empty()) pelmix::PrintMessage("pelmix-window", "ignored: " + g_ignored);
-  g_ignored.clear();
-}
-
-void CloseWindow() {
-  if (g_frontEnd != nullptr) g_frontEnd->Stop();
-  NameIgnored();
-}
+using namespace pelmix;
 
 // Runs start with standard error caught: the display libraries write their own lines there
 // (Xlib's "Authorization required", Wayland's XDG_RUNTIME_DIR), which say too little or the
@@ -102,88 +86,75 @@ std::string WhyNoDisplay(const std::string& display, const std::string& noise,
   return fallback;
 }
 
-int UsageError(const std::string& what) {
-  pelmix::PrintMessage("pelmix-window", what + " (see pelmix-window --help)");
-  return pelmix::kCommandLineExit;
-}
+class WindowProgram final : public ProgramFrontEnd {
+ public:
+  std::string_view Name() const override { return "pelmix-window"; }
+  std::span<const FrontEndOption> Options() const override { return kOptions; }
+  std::string Help() const override {
+    return std::string(kWindowSynopsis) + std::string(kLauncherArguments) +
+           std::string(kFrontEndOptions) + std::string(kScaleOption) + std::string(kHostOption);
+  }
 
-}  // namespace
-
-int main(int argc, char** argv) try {
-  using namespace pelmix;
-  static constexpr FrontEndOption kOptions[] = {{"help"},       {"version"},      {"scale", true},
-                                                {"host", true}, kMouseOnlyOption, kPrintOption};
-  FrontEndArguments arguments;
-  std::string error;
-  if (!SplitFrontEndArguments(argc - 1, argv + 1, kOptions, arguments, error)) {
-    return UsageError(error);
-  }
-  if (arguments.Has("help")) {
-    std::printf("%s%s%s%s%s", kWindowSynopsis.data(), kLauncherArguments.data(),
-                kFrontEndOptions.data(), kScaleOption.data(), kHostOption.data());
-    return 0;
-  }
-  if (arguments.Has("version")) {
-    std::printf("pelmix-window %s\n", kVersion.data());
-    return 0;
-  }
-  const bool print = arguments.Has(kPrintOption.name);
-  if (print) UsePrintExitCodes();
-  int scale = 0;
-  if (const std::string* value = arguments.Find("scale")) {
-    const char* end = value->data() + value->size();
-    auto [p, ec] = std::from_chars(value->data(), end, scale);
-    if (ec != std::errc() || p != end || scale < 1 || scale > 16) {
-      return UsageError("--scale wants a whole number from 1 to 16, not '" + *value + "'");
+  std::optional<int> TakeOptions(FrontEndArguments& arguments) override {
+    if (const std::string* value = arguments.Find("scale")) {
+      const char* end = value->data() + value->size();
+      auto [p, ec] = std::from_chars(value->data(), end, scale_);
+      if (ec != std::errc() || p != end || scale_ < 1 || scale_ > 16) {
+        PrintMessage(Name(), "--scale wants a whole number from 1 to 16, not '" + *value +
+                                 "' (see pelmix-window --help)");
+        return kCommandLineExit;
+      }
     }
+    if (const std::string* file = arguments.Find("host")) hostFile_ = *file;
+    return std::nullopt;
   }
-  // Before the window opens, so that the message is read where the command was typed.
-  std::vector<std::string> args(arguments.rest.begin(), arguments.rest.end());
-  if (!PrepareStartDirectory(args, error)) {
-    PrintMessage("pelmix-window", error);
-    return kCommandLineExit;
-  }
-  std::vector<const char*> launch;
-  for (const std::string& a : args) launch.push_back(a.c_str());
-  static Machine machine;  // large (the graphics planes): not on the stack
-  if (const std::string* file = arguments.Find("host")) {
+
+  std::optional<int> SetUpHost(Machine& machine) override {
+    if (!hostFile_) return std::nullopt;
     script::Script host;
-    if (!script::ReadHostFile(*file, host, error)) {
-      PrintMessage("pelmix-window", error);
+    std::string error;
+    if (!script::ReadHostFile(*hostFile_, host, error)) {
+      PrintMessage(Name(), error);
       return kCommandLineExit;
     }
     for (const script::Command& c : host.commands) script::ApplySetUp(machine, c);
+    return std::nullopt;
   }
-  static WindowFrontEnd frontEnd;
-  bool started = false;
-  const std::string noise = Quietly([&] { started = frontEnd.Start(scale, error); });
-  if (!started) {
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') {
-      PrintMessage(
-          "pelmix-window",
-          "cannot open a window on the display " + std::string(display) + ": " +
-              WhyNoDisplay(display, noise,
-                           error.starts_with("no display") ? "no X server answered there" : error));
-    } else {
-      PrintMessage("pelmix-window", "cannot open a window: " + error);
+
+  std::optional<int> Open(Machine& machine) override {
+    bool started = false;
+    std::string error;
+    const std::string noise = Quietly([&] { started = frontEnd_.Start(scale_, error); });
+    if (!started) {
+      const char* display = std::getenv("DISPLAY");
+      if (display != nullptr && *display != '\0') {
+        PrintMessage(Name(),
+                     "cannot open a window on the display " + std::string(display) + ": " +
+                         WhyNoDisplay(display, noise,
+                                      error.starts_with("no display") ? "no X server answered there"
+                                                                      : error));
+      } else {
+        PrintMessage(Name(), "cannot open a window: " + error);
+      }
+      return 1;
     }
-    return print ? kPrintErrorExit : 1;
+    machine.frontEnd = &frontEnd_;
+    machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
+    return std::nullopt;
   }
-  g_frontEnd = &frontEnd;
-  g_ignored = IgnoredArguments(static_cast<int>(launch.size()), launch.data());
-  SetExitHook(&CloseWindow);
-  machine.frontEnd = &frontEnd;
-  machine.keyboard.heldKeysSensed = true;  // the window sends every press and release
-  RunSettings settings;
-  settings.mouseOnly = arguments.Has(kMouseOnlyOption.name);
-  RunOutcome outcome;
-  const int code =
-      RunPelmix(machine, static_cast<int>(launch.size()), launch.data(), settings, &outcome);
-  machine.frontEnd = nullptr;
-  frontEnd.Stop();
-  NameIgnored();
-  return print ? PrintChoice("pelmix-window", outcome.chosenHostPath) : code;
-} catch (...) {
-  pelmix::EndByException("pelmix-window");
+
+  void Close(Machine&) override { frontEnd_.Stop(); }
+
+ private:
+  static constexpr FrontEndOption kOptions[] = {{"scale", true}, {"host", true}};
+  int scale_ = 0;
+  std::optional<std::string> hostFile_;
+  WindowFrontEnd frontEnd_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static WindowProgram program;  // holds the window's state, which is large
+  return RunProgram(argc, argv, program, {&PrepareStartDirectory, &IgnoredArguments, &RunPelmix});
 }
