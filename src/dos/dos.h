@@ -170,6 +170,12 @@ PathParts SplitPath(std::string_view dosPath);
 // (it holds a NUL byte).
 std::string HostPath(std::string_view dosPath);
 
+// The DOS path with each component that no DOS name could hold (a control character, a blank
+// or one of "*+,/:;<=>?[]|, judged by character) replaced by the DOS name of the host entry it
+// names, its ~N alias; the drive, the separators and every other component stay as typed, case
+// included. Such a path can go into a batch file without a byte that the command line reads.
+std::string PathWithDosNames(std::string_view dosPath);
+
 // HostPath from the root: a relative one follows the current directory. Empty as HostPath.
 std::string AbsoluteHostPath(std::string_view dosPath);
 

@@ -29,6 +29,7 @@ enum class FaultOp {
   kErase,          // Erase
   kLock,           // flock(2) of a file about to be rewritten
   kSyncDirectory,  // fsync(2) of the directory after a rename (the path: the renamed file)
+  kAttributes,     // the listing of a rewritten file's extended attributes, and each one's setting
 };
 
 // Asked with the operation and the host path it acts on (for Rename: the source; for a written

@@ -63,6 +63,7 @@ int KeepTempName(const std::string& path);
 void ForgetTempName(int slot);
 
 // The writing side of text files, in rewrite.cpp.
+
 // Makes f write the file at hostPath anew: 0, or the errno that keeps it from being written
 // (then f is not open). Without needsTemp a file that cannot be written is still taken on, as
 // long as it exists: the bytes are compared with its own, and only a difference fails.

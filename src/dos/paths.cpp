@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "dos/dos.h"
 #include "dos/host.h"
@@ -64,6 +65,20 @@ std::string_view DropDrive(std::string_view s) {
   return s;
 }
 
+// Whether a component holds a character that no DOS name can: a control character, a blank or
+// one of "*+,/:;<=>?[]|. The second byte of a double-byte character is part of that character.
+bool HoldsNoDosName(std::string_view comp) {
+  for (std::size_t i = 0; i < comp.size(); ++i) {
+    const std::uint8_t b = U8(comp[i]);
+    if (SjisLeadByte(b) && i + 1 < comp.size()) {
+      ++i;
+    } else if (b < 0x20 || b == 0x7F || std::strchr(" \"*+,/:;<=>?[]|", b) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -94,6 +109,31 @@ std::string HostPath(std::string_view dosPath) {
   if (host.empty()) return ".";
   if (trailing && host.back() != '/') host += '/';
   return host;
+}
+
+std::string PathWithDosNames(std::string_view dosPath) {
+  if (dosPath.find('\0') != std::string_view::npos) return std::string(dosPath);
+  const std::string_view s = DropDrive(dosPath);
+  std::string out(dosPath.substr(0, dosPath.size() - s.size()));
+  std::string host = (!s.empty() && IsSeparator(s[0])) ? "/" : "";
+  bool trailing = false;
+  std::size_t copied = 0;
+  for (std::string_view comp : Components(s, trailing)) {
+    const std::size_t at = static_cast<std::size_t>(comp.data() - s.data());
+    out += s.substr(copied, at - copied);  // the separators, as typed
+    copied = at + comp.size();
+    const std::string name = MatchComponent(host, comp);
+    std::string_view shown = comp;
+    if (HoldsNoDosName(comp)) {
+      for (const NameEntry& e : ReadNameTable(host)) {
+        if (e.host == name && !e.dos.empty()) shown = e.dos;
+      }
+    }
+    out += shown;
+    host = Join(host, name);
+  }
+  out += s.substr(copied);
+  return out;
 }
 
 std::string AbsoluteHostPath(std::string_view dosPath) {

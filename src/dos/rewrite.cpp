@@ -7,11 +7,13 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "dos/dos.h"
 #include "dos/host.h"
@@ -41,13 +43,29 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The file that path names once the symbolic links of its last part are followed (a link's
-// relative target counts from the link's directory); it need not exist. 0 or the errno.
-int FollowLinks(std::string& path) {
+// Whether the link may be followed as the kernel's protected-symlinks rule allows: not in a
+// sticky directory that everyone may write (/tmp, say) unless the link belongs to this user or
+// to the directory's owner, so that no other user can point a file written here elsewhere.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+  const std::string dir = DirectoryOf(link);
+  struct stat d;
+  if (stat(dir.empty() ? "." : dir.c_str(), &d) != 0) return false;
+  if ((d.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return linkStat.st_uid == geteuid() || linkStat.st_uid == d.st_uid;
+}
+
+// Makes path the file it names once the symbolic links of its last part are followed (a link's
+// relative target counts from the link's directory); it need not exist. 0 or the errno. A link
+// that may not be followed gives EACCES, and refused names it.
+int FollowLinks(std::string& path, std::string& refused) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(st.st_mode)) return 0;
+    if (!MayFollow(path, st)) {
+      refused = path;
+      return EACCES;
+    }
     char target[4096];
     const ssize_t n = readlink(path.c_str(), target, sizeof target);
     if (n < 0) return errno;
@@ -158,8 +176,10 @@ int OpenAndLockOld(TextFile& f, struct stat& st) {
   for (;;) {
     if (stat(f.path.c_str(), &st) != 0) return 0;
     if (!S_ISREG(st.st_mode)) return EACCES;
-    const int fd = ::open(f.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    // Never through a link put in its place since the links were followed.
+    const int fd =
+        ::open(f.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? EACCES : 0;
     int err = InjectedFault(FaultOp::kLock, f.path);
     if (err == 0) {
       while (flock(fd, LOCK_EX) != 0) {
@@ -201,6 +221,34 @@ void CopySamePart(TextFile& f) {
   }
 }
 
+// Gives the new file every extended attribute of the old one (ACLs, security labels, a user's
+// own), as it gets its mode and owner. One that cannot be read or set is left out: the file is
+// written all the same.
+void CopyAttributes(const TextFile& f) {
+  if (f.oldFd < 0 || InjectedFault(FaultOp::kAttributes, f.path) != 0) return;
+  std::vector<char> names(1024), value(1024);
+  ssize_t size;
+  while ((size = flistxattr(f.oldFd, names.data(), names.size())) < 0 && errno == ERANGE) {
+    const ssize_t needed = flistxattr(f.oldFd, nullptr, 0);
+    if (needed < 0) return;
+    names.resize(static_cast<std::size_t>(needed) + 1);
+  }
+  if (size <= 0) return;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(size);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    ssize_t n;
+    while ((n = fgetxattr(f.oldFd, name, value.data(), value.size())) < 0 && errno == ERANGE) {
+      const ssize_t needed = fgetxattr(f.oldFd, name, nullptr, 0);
+      if (needed < 0) break;
+      value.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    if (n < 0 || InjectedFault(FaultOp::kAttributes, f.path) != 0) continue;
+    fsetxattr(f.fd, name, value.data(), static_cast<std::size_t>(n), 0);
+  }
+  errno = 0;
+}
+
 // The bytes differ from the old file's from here on: they go to the temporary file.
 void BeginDiffering(TextFile& f) {
   f.same = false;
@@ -227,7 +275,9 @@ void WriteOut(TextFile& f, const unsigned char* data, std::size_t size) {
 }  // namespace
 
 int BeginRewrite(TextFile& f, std::string hostPath, bool needsTemp) {
-  const int linkError = FollowLinks(hostPath);
+  std::string refused;
+  const int linkError = FollowLinks(hostPath, refused);
+  if (!refused.empty()) Fail(DosError::kFileAccessDenied, refused);
   if (linkError != 0) return linkError;
   f.fd = -1;
   f.writing = true;
@@ -336,6 +386,7 @@ void FinishRewrite(TextFile& f) {
   // who may not give the file away keeps it as their own.
   if (f.keepsOwner && fchown(f.fd, f.uid, f.gid) != 0) errno = 0;
   int err = fchmod(f.fd, f.mode) == 0 ? 0 : errno;
+  if (err == 0) CopyAttributes(f);
   if (err == 0) err = InjectedFault(FaultOp::kSync, f.path);
   if (err == 0 && fsync(f.fd) != 0) err = errno;
   if (err != 0) AbandonAndFail(f, err, DosError::kDiskWriteError);

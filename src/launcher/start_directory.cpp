@@ -58,9 +58,18 @@ bool PrepareStartDirectory(std::vector<std::string>& args, std::string& error) {
     if (path.size() < PathText::kCapacity) path += '\\';  // "MENU" is the directory MENU\ .
   }
   switch (dos::KindOfPath(path)) {
-    case dos::PathKind::kDirectory:
-      start = path;
+    case dos::PathKind::kDirectory: {
+      // The path goes into jw_pro.bat: a name that a command line would read as a redirection,
+      // a separator or a line of its own stands there as its DOS name.
+      std::string named = dos::PathWithDosNames(path);
+      if (named.size() > PathText::kCapacity) {
+        error = PrintableUtf8(path) + ": too long as a DOS path (" + std::to_string(named.size()) +
+                " bytes, at most " + std::to_string(PathText::kCapacity) + ")";
+        return false;
+      }
+      start = std::move(named);
       return true;
+    }
     case dos::PathKind::kOther:
       error = PrintableUtf8(path) + ": not a directory";
       return false;

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <optional>
@@ -271,6 +272,70 @@ TEST_F(RewriteTest, SymbolicLinksLeadToTheirTarget) {
   ASSERT_EQ(symlink("loop1", "loop2"), 0);
   TextFile f;
   EXPECT_FALSE(Create(f, "loop1"));
+}
+
+// In a sticky directory that everyone may write, a link is followed only when it belongs to
+// this user or to the directory's owner, as the kernel's protected-symlinks rule has it: another
+// user's link there is refused with error 5, and the link and its target stay as they are.
+TEST_F(RewriteTest, ALinkAnotherUserPlantedInAStickyDirectoryIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
+  Put("victim/profile", "mine\r\n");
+  MakeDir("shared");
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(symlink((dir_ + "/victim/profile").c_str(), "shared/jw_pro.bat"), 0);
+  ASSERT_EQ(lchown("shared/jw_pro.bat", 65534, 65534), 0);
+  for (bool rewrite : {false, true}) {
+    const std::optional<ProgramExit> e =
+        ExitOf([&] { WriteFile("shared\\jw_pro.bat", {"echo planted"}, rewrite); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->message, "Runtime error 5: file access denied: shared/jw_pro.bat");
+    EXPECT_EQ(Get("victim/profile"), "mine\r\n");
+    EXPECT_TRUE(S_ISLNK(Stat("shared/jw_pro.bat").st_mode));
+    EXPECT_TRUE(TempFiles("shared").empty());
+  }
+  // The directory's owner's link is followed, and so is the user's own, and any link in a
+  // directory that is not sticky.
+  ASSERT_EQ(chown("shared", 65534, 65534), 0);
+  WriteFile("shared\\jw_pro.bat", {"owner's"});
+  EXPECT_EQ(Get("victim/profile"), "owner's\r\n");
+  ASSERT_EQ(chown("shared", 0, 0), 0);
+  ASSERT_EQ(lchown("shared/jw_pro.bat", 0, 0), 0);
+  WriteFile("shared\\jw_pro.bat", {"own"});
+  EXPECT_EQ(Get("victim/profile"), "own\r\n");
+  ASSERT_EQ(lchown("shared/jw_pro.bat", 65534, 65534), 0);
+  ASSERT_EQ(chmod("shared", 0777), 0);
+  WriteFile("shared\\jw_pro.bat", {"not sticky"});
+  EXPECT_EQ(Get("victim/profile"), "not sticky\r\n");
+}
+
+// Extended attributes go with the content, as mode and owner do; one that cannot be set is left
+// out, and the file is written all the same.
+TEST_F(RewriteTest, ExtendedAttributesAreCopied) {
+  Put("attr.bat", "old\r\n");
+  if (setxattr("attr.bat", "user.pelmix.a", "1", 1, 0) != 0 ||
+      setxattr("attr.bat", "user.pelmix.b", std::string(3000, 'b').data(), 3000, 0) != 0) {
+    GTEST_SKIP() << "no user attributes on this file system";
+  }
+  auto attribute = [](const char* name) {
+    char value[4096];
+    const ssize_t n = getxattr("attr.bat", name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+  };
+  WriteFile("attr.bat", {"new"});
+  EXPECT_EQ(Get("attr.bat"), "new\r\n");
+  EXPECT_EQ(attribute("user.pelmix.a"), "1");
+  EXPECT_EQ(attribute("user.pelmix.b"), std::string(3000, 'b'));
+  // The listing asks first, then each attribute's setting: the first of them fails, the other
+  // is set.
+  SetFaultInjection(FailCall(FaultOp::kAttributes, ENOTSUP, 2));
+  WriteFile("attr.bat", {"newer"});
+  SetFaultInjection(nullptr);
+  EXPECT_EQ(Get("attr.bat"), "newer\r\n");
+  EXPECT_EQ((attribute("user.pelmix.a") == "(none)") + (attribute("user.pelmix.b") == "(none)"), 1);
+  SetFaultInjection(FailCall(FaultOp::kAttributes, EIO));
+  WriteFile("attr.bat", {"newest"});
+  SetFaultInjection(nullptr);
+  EXPECT_EQ(Get("attr.bat"), "newest\r\n");
 }
 
 TEST_F(RewriteTest, LongNamesHardLinksAndOtherFileSystems) {

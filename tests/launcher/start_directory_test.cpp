@@ -60,6 +60,30 @@ TEST_F(StartDirectoryTest, DosPathsKeepTheirFormAndGainAFinalBackslash) {
   for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
 }
 
+// A start directory goes into jw_pro.bat: a component that no DOS name could hold stands as its
+// DOS name, so that no redirection, separator or line end of it reaches the command line. A
+// double-byte character's second byte is no character of its own; a DOS name stays as typed.
+TEST_F(StartDirectoryTest, NamesNoDosNameCouldHoldStandAsTheirDosNames) {
+  testing::MakeDir("MENU/x>y");
+  testing::MakeDir("MENU/a|b");
+  testing::MakeDir("MENU/l\nf");
+  testing::MakeDir("MENU/\x83\x7C");  // ポ: its second byte is "|"
+  testing::MakeDir("MENU/メニュー");
+  const struct {
+    std::string given, taken;
+  } cases[] = {
+      {"MENU\\x>y\\", "MENU\\X_Y~1\\"},
+      {"menu\\x>y", "menu\\X_Y~1\\"},
+      {"C:MENU\\a|b\\", "C:MENU\\A_B~1\\"},
+      {"MENU\\l\nf\\", "MENU\\L_F~1\\"},
+      {"MENU\\long directory\\", "MENU\\LONGDI~1\\"},
+      {"MENU\\\x83\x7C\\", "MENU\\\x83\x7C\\"},
+      {"MENU\\\x83\x81\x83\x6A\x83\x85\x81\x5B\\", "MENU\\\x83\x81\x83\x6A\x83\x85\x81\x5B\\"},
+      {"Menu\\Tools\\", "Menu\\Tools\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Prepared(c.given), c.taken) << c.given;
+}
+
 TEST_F(StartDirectoryTest, HostPathsBecomeTheDosPathsTheyStandFor) {
   const struct {
     std::string given, taken;
