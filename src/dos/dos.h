@@ -21,8 +21,8 @@
 // Where each part lives: names.cpp (8.3 names and aliases, pure), name_table.cpp (a host
 // directory's DOS names, kept during a listing), paths.cpp (DOS paths to host paths, SplitPath),
 // search.cpp (find first / find next), text_file.cpp (text files, rename, erase), rewrite.cpp
-// (the crash-safe writing of files), error.cpp (errno to DOS error), fault.cpp (the test seam);
-// host.h is what they share.
+// (the crash-safe writing of files), temp_files.cpp (their temporary files, for a signal's
+// end), error.cpp (errno to DOS error), fault.cpp (the test seam); host.h is what they share.
 #pragma once
 
 #include <cstdint>
