@@ -31,6 +31,7 @@ endfunction()
 pelmix_install_program(pelmix)
 pelmix_install_program(pelmix-script)
 pelmix_install_program(pelmix-convert)
+pelmix_install_program(pelmix-dos)
 install(FILES packaging/completion.zsh DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
         RENAME _pelmix)
 

@@ -24,6 +24,8 @@ test=(
   man-db groff-base dpkg-dev file lintian desktop-file-utils
   # The programs' bash completion.
   bash-completion
+  # pelmix-dos runs the choice in DOSBox, headless in its test.
+  dosbox
 )
 pristine=(mmdebstrap git)
 

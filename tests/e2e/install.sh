@@ -43,7 +43,7 @@ for md in "$docs"/*.md "$docs"/docs/*.md; do
     [ -e "$(dirname "$md")/$link" ] || fail "${md#"$prefix"/} links $link, which is not installed"
   done
 done
-for program in pelmix pelmix-script pelmix-convert pelmix-window; do
+for program in pelmix pelmix-script pelmix-convert pelmix-dos pelmix-window; do
   [ -f "$prefix/share/bash-completion/completions/$program" ] ||
     fail "no bash completion for $program"
 done
@@ -81,7 +81,7 @@ diff -r "$WORK/converted" "$examples/MENU" >/dev/null ||
 
 # 2. Each page renders without a warning, in a UTF-8 and in the plain C locale; it carries the
 #    version and names the demo tree where it was installed.
-for page in pelmix pelmix-script pelmix-window; do
+for page in pelmix pelmix-script pelmix-dos pelmix-window; do
   file="$prefix/share/man/man1/$page.1"
   [ -f "$file" ] || fail "$page(1) not installed"
   for locale in C.UTF-8 C; do
@@ -131,8 +131,8 @@ esac
 dpkg-deb -I "$WORK/package/pelmix_${version}_$(dpkg --print-architecture).deb" >"$WORK/control"
 case "$(field Depends)" in *libsdl2*) fail "pelmix depends on SDL2: '$(field Depends)'" ;; esac
 [ "$(field Suggests)" = dosbox ] || fail "pelmix does not suggest dosbox: '$(field Suggests)'"
-for f in /usr/bin/pelmix /usr/bin/pelmix-script /usr/bin/pelmix-convert \
-  /usr/share/man/man1/pelmix.1.gz \
+for f in /usr/bin/pelmix /usr/bin/pelmix-script /usr/bin/pelmix-convert /usr/bin/pelmix-dos \
+  /usr/share/man/man1/pelmix.1.gz /usr/share/man/man1/pelmix-dos.1.gz \
   /usr/share/man/man1/pelmix-script.1.gz /usr/share/man/man1/pelmix-convert.1.gz \
   /usr/share/pelmix/examples/MENU/README.BAT \
   /usr/share/doc/pelmix/copyright /usr/share/doc/pelmix/changelog.gz \

@@ -90,6 +90,30 @@ Options:
                  without one, 130 after Ctrl-C (STOP), 2 for every error
 )";
 
+inline constexpr std::string_view kDosSynopsis =
+    R"(Usage: pelmix-dos [--help] [--version] [--emulator=PROGRAM] [--mouse-only]
+                  DRIVE-DIRECTORY [START-DIRECTORY] [SWITCH...]
+Pops up the menu of START-DIRECTORY in the terminal as pelmix does, with the
+host directory DRIVE-DIRECTORY, a DOS's drive C:, as the current directory; after
+a choice, runs jw_pro.bat in DOSBox with DRIVE-DIRECTORY mounted as C:.
+START-DIRECTORY is relative to DRIVE-DIRECTORY; one from the root (\MENU\ or
+C:\MENU\) is taken from DRIVE-DIRECTORY, and a host path must lie inside it.
+Exit code: the emulator's after a choice (127 when it cannot be found), 0 after
+leaving without a choice, 255 after Ctrl-C (STOP), 1 without a terminal or when
+jw_pro.bat cannot be written, 2 for a usage error or a directory that cannot
+be used, or the DOS error code of a run-time error.
+)";
+
+inline constexpr std::string_view kDosOptions = R"(
+Options:
+  -h, --help     show this text and exit
+  -V, --version  show the version and exit
+  --emulator=PROGRAM
+                 run PROGRAM instead of dosbox, with the same -c options
+                 (DOSBox-X, whose PC-98 machine type runs PC-98 programs)
+  --mouse-only   the menu and the notes take no keys, as on the PC-9801
+)";
+
 inline constexpr std::string_view kCheckOption =
     R"(  --check        no menu: check the tree that it would show, every subdirectory,
                  one line per finding, "DOS-PATH: level: what, and what to do";
