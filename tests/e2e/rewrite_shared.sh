@@ -13,6 +13,11 @@ if ! command -v strace >/dev/null || ! command -v python3 >/dev/null ||
   exit 0
 fi
 
+# A held run is reaped even when the test fails.
+held_pid=
+trap '[ -z "$held_pid" ] || { kill "$held_pid"; wait "$held_pid"; } 2>/dev/null || true
+  cleanup; rm -rf "$WORK"' EXIT
+
 batch=MENU/DRAW/CALC/CIRCLE.BAT
 # sheet VALUE: open CIRCLE.BAT's sheet, type VALUE, close it with ESC, leave the menu.
 sheet() {
@@ -55,6 +60,7 @@ for change in insert delete; do
   cp "$batch" "$WORK/edited"
   status=0
   wait "$held_pid" || status=$?
+  held_pid=
   [ "$status" = 0 ] || fail "$change: exit code $status: $(cat "$WORK/held.err")"
   { sed '/^:DT\r$/,$d' "$WORK/edited"; section 12; sed '1,/^:END\r$/d' "$WORK/edited"; } \
     >"$WORK/expected"
@@ -69,6 +75,7 @@ edit "b=[l.replace(b'R1:R1:', b'R9:R9:') for l in b]"
 cp "$batch" "$WORK/edited"
 status=0
 wait "$held_pid" || status=$?
+held_pid=
 [ "$status" = 5 ] || fail "rows changed: exit code $status, not 5"
 grep -qxF 'pelmix: MENU\DRAW\CALC\CIRCLE.BAT changed while its sheet was open; not written: R1=12' \
   "$WORK/held.err" || fail "rows changed: stderr: $(cat "$WORK/held.err")"
@@ -83,6 +90,7 @@ held rename "$WORK/trace" "$WORK/twelve.txt"
 run_script "the second instance" "$WORK/thirty-four.txt" 'MENU\'
 status=0
 wait "$held_pid" || status=$?
+held_pid=
 [ "$status" = 0 ] || fail "the first instance: exit code $status: $(cat "$WORK/held.err")"
 { sed '/^:DT\r$/,$d' "$PELMIX_SOURCE_DIR/examples/$batch"; section 34; } >"$WORK/expected"
 same_file "$batch" "$WORK/expected"
