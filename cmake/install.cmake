@@ -98,13 +98,15 @@ set(CPACK_DEBIAN_PELMIX_PACKAGE_NAME pelmix)
 set(CPACK_DEBIAN_PELMIX_PACKAGE_SUGGESTS dosbox)
 set(CPACK_COMPONENT_PELMIX_DESCRIPTION "pop-up launcher menu for a tree of menu batch files
 Pelmix lists the subdirectories and menu batch files of a directory in a
-framed window worked with the mouse, shows a batch file's note, works the
-value sheet of a calculator batch, and hands the choice back as jw_pro.bat
-and jwc_temp.txt. Its texts are Shift-JIS; it runs on an emulated PC-9801
-console shown in a UTF-8 terminal.
+framed window worked with the mouse or the keys, shows a batch file's note,
+works the value sheet of a calculator batch, and hands the choice back as
+jw_pro.bat and jwc_temp.txt. Its texts are Shift-JIS; it runs on an emulated
+PC-9801 console shown in a UTF-8 terminal.
 .
 This package holds the terminal front end pelmix, the headless pelmix-script,
-the demo menu tree and the documentation.")
+the converter pelmix-convert between UTF-8 and Shift-JIS menu trees,
+pelmix-dos, which runs the choice in DOSBox, the demo menu tree and the
+documentation.")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME pelmix-window)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "pelmix (= ${PROJECT_VERSION})")

@@ -48,4 +48,10 @@ expect "pelmix-convert's options" "$(printf '%s\n' --force --help --to-utf8 --ve
   "$(completions "$convert" --)"
 expect "pelmix-convert's source and target" "$(printf '%s\n' MEMO.TXT MENU MORE)" \
   "$(completions "$convert" --force MENU M)"
+dos="$(dirname "$PELMIX_BIN")/pelmix-dos"
+expect "pelmix-dos's options" "$(printf '%s\n' --emulator= --help --mouse-only --version)" \
+  "$(completions "$dos" --)"
+expect "pelmix-dos's drive directory" "$(printf '%s\n' MENU MORE)" "$(completions "$dos" M)"
+expect "pelmix-dos's start directory" "MENU/TOOLS" "$(completions "$dos" . MENU/T)"
+completions "$dos" --emulator = ech | grep -qx echo || fail "--emulator does not complete commands"
 echo "completion: ok"
