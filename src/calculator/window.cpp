@@ -58,29 +58,6 @@ void DrawBottomLine(SectionContext& c, int n, int w) {
 
 bool Shown(const SheetRow& row) { return row.col != 0; }
 
-// The part of a value text written from (column, row) that the console writes before it would
-// fill the window's last cell, its bottom-right corner: filling that cell scrolls the window.
-// The text wraps at the window's edge as the console wraps it; a two-cell character that would
-// start in the last column takes a blank there first.
-std::string_view BeforeLastCell(std::string_view text, int column, int row, int width, int height) {
-  const int last = (height - 1) * width + width - 1;  // the last cell, counted from 0
-  int at = (row - 1) * width + column - 1;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t bytes = 1;
-    int cells = 1;
-    if (SjisLeadByte(lead) && i + 1 < text.size()) {
-      bytes = 2;
-      const auto trail = static_cast<std::uint8_t>(text[i + 1]);
-      if (!SjisOneCell(lead, trail) && width >= 2) cells = at % width == width - 1 ? 3 : 2;
-    }
-    if (at + cells - 1 >= last) return text.substr(0, i);
-    at += cells;
-    i += bytes;
-  }
-  return text;
-}
-
 // A note window takes the keys that the right button stands for: Esc, q, Enter and Space close
 // it, and every other key typed in it is dropped, so that none reaches the menu.
 void HandleNoteKeys(SectionContext& c) {

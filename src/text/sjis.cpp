@@ -101,4 +101,23 @@ LongText BlankCursorControls(std::string_view text) {
   return shown;
 }
 
+std::string_view BeforeLastCell(std::string_view text, int column, int row, int width, int height) {
+  const int last = (height - 1) * width + width - 1;  // the last cell, counted from 0
+  int at = (row - 1) * width + column - 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    std::size_t bytes = 1;
+    int cells = 1;
+    if (SjisLeadByte(lead) && i + 1 < text.size()) {
+      bytes = 2;
+      const auto trail = static_cast<std::uint8_t>(text[i + 1]);
+      if (!SjisOneCell(lead, trail) && width >= 2) cells = at % width == width - 1 ? 3 : 2;
+    }
+    if (at + cells - 1 >= last) return text.substr(0, i);
+    at += cells;
+    i += bytes;
+  }
+  return text;
+}
+
 }  // namespace pelmix

@@ -62,4 +62,10 @@ LongText ConvertBoxChars(std::string_view text);
 // it behind. A byte after a lead byte is part of its character and stays.
 LongText BlankCursorControls(std::string_view text);
 
+// The part of a text written from (column, row) of a window of width x height cells that the
+// console writes before it would fill the window's last cell, its bottom-right corner: filling
+// that cell scrolls the window. The text wraps at the window's edge as the console wraps it; a
+// two-cell character that would start in the last column takes a blank there first.
+std::string_view BeforeLastCell(std::string_view text, int column, int row, int width, int height);
+
 }  // namespace pelmix
