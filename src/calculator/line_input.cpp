@@ -1,6 +1,7 @@
 #include "calculator/line_input.h"
 
 #include "console/keys.h"
+#include "text/sjis.h"
 
 namespace pelmix {
 namespace {
@@ -12,13 +13,17 @@ void SyncLength(EditField& f) { f.length = static_cast<std::uint8_t>(f.text.size
 }  // namespace
 
 void ShowField(Machine& m, EditField& f) {
+  const int width = m.screen.windowRight - m.screen.windowLeft + 1;
+  const int height = m.screen.windowBottom - m.screen.windowTop + 1;
+  // Nothing goes into the window's last cell, which would scroll the window; the text past it
+  // is still edited and given back whole.
   MoveCursor(m, f.column, f.row);
-  WriteText(m, f.text.view());
+  WriteText(m, BeforeLastCell(f.text.view(), f.column, f.row, width, height));
   SetReverse(m, f.restoreAttribute);
-  WriteText(m, "  ");  // wipes out what a deletion left behind
+  // Two blanks wipe out what a deletion left behind.
+  WriteText(m, BeforeLastCell("  ", CursorColumn(m), CursorRow(m), width, height));
   SetReverse(m, f.editAttribute);
   // The console wraps at the window's edge; follow it to the cell of the cursor position.
-  int width = m.screen.windowRight - m.screen.windowLeft + 1;
   int x = f.column + f.cursor - 1;
   int y = f.row;
   while (width > 0 && x > width) {

@@ -7,6 +7,7 @@
 #include "calculator/line_input.h"
 #include "console/keys.h"
 #include "expr/expr.h"
+#include "text/sjis.h"
 
 namespace pelmix {
 namespace {
@@ -240,7 +241,10 @@ void Recalculate(ValueSheet& sheet) {
 
 void EditCurrentRow(SectionContext& c, std::string_view startText) {
   ValueSheet& sheet = c.state.sheet;
-  WriteText(c.machine, "   ");
+  // A row named nowhere leaves the cursor where the last value stopped, which can be the
+  // window's last cell: writing there would scroll the window.
+  WriteText(c.machine, BeforeLastCell("   ", CursorColumn(c.machine), CursorRow(c.machine),
+                                      c.state.width + 3, c.state.comments.count + 2));
   PlaceCursorOnRow(c, sheet.currentRow);
   LongText s;
   LineInput(c.machine, s, startText);

@@ -188,5 +188,46 @@ TEST_F(LineInputTest, CursorFollowsTheWrapInANarrowWindow) {
   EXPECT_EQ(CursorRow(m), 3);
 }
 
+// Writing the window's last cell (its bottom-right corner) scrolls the window: the field writes
+// nothing there, neither a byte of its text nor a wiping blank, and still edits its whole text.
+TEST_F(LineInputTest, NothingIsWrittenIntoTheWindowsLastCell) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    std::vector<InputEvent> keys;
+    std::string result, shown;  // shown: row 3, columns 5 .. 10
+    int cursorColumn;           // on row 3: a cursor past the last cell stays on it
+  };
+  const std::vector<Case> cases = {
+      {"the wiping blanks stop before it", "1234", {kReturn}, "1234", "1234  ", 9},
+      {"the text stops before it", "1234567", {kReturn}, "1234567", "12345 ", 10},
+      {"typed digits go in past it",
+       "1234",
+       {Key('5'), Key('6'), Key('7'), kReturn},
+       "1234567",
+       "12345 ",
+       10},
+      {"an edit past it shows what comes before it",
+       "1234567",
+       {kLeftArrow, kLeftArrow, kLeftArrow, kBackSpace, kLeftArrow, Key('9'), kReturn},
+       "1293567",
+       "12935 ",
+       8},
+  };
+  for (const Case& c : cases) {
+    Machine w;
+    ConsoleStartup(w);
+    SetWindow(w, 1, 1, 10, 3);
+    MoveCursor(w, 1, 1);
+    WriteText(w, "top");
+    MoveCursor(w, 5, 3);
+    EXPECT_EQ(Edit(w, c.initial, c.keys), c.result) << c.what;
+    EXPECT_EQ(RowBytes(w, 1, 1, 3), "top") << c.what;
+    EXPECT_EQ(RowBytes(w, 3, 5, 10), c.shown) << c.what;
+    EXPECT_EQ(CursorColumn(w), c.cursorColumn) << c.what;
+    EXPECT_EQ(CursorRow(w), 3) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pelmix

@@ -161,6 +161,40 @@ TEST_F(SectionWindowTest, AWideValueStopsBeforeTheLastCellAndKeepsItsText) {
   EXPECT_EQ(s.screen.windowTop, 2);
 }
 
+TEST_F(SectionWindowTest, TheFieldOfAWideValueStopsBeforeTheLastCellAndKeepsItsText) {
+  Note({"Z"}, "Wide", true);
+  AddRow(state.sheet, {"Z", "Z", "F40.2", "1234.5"}, true);
+  // RETURN edits the value as it stands; RETURN again keeps it.
+  Run({{Key(0x0D)}, {Key(0x0D)}, kRightClick});
+  const std::string value = FormatNumber(1234.5, false, "F40.2").str();
+  ASSERT_EQ(value.size(), 42u);
+  // The field, open: the same cells as the value, and no further, so the window does not scroll.
+  const Machine& s = Seen(1);
+  EXPECT_EQ(RowText(s, 2, 16, 23), "┌《 Wide");
+  EXPECT_EQ(RowBytes(s, 3, 17, 34), value.substr(0, 18));
+  EXPECT_EQ(RowBytes(s, 4, 16, 33), value.substr(18, 18));
+  EXPECT_EQ(RowBytes(s, 4, 34, 34), " ");
+  EXPECT_TRUE(CellAt(s, 33, 4).attr.reverse);
+  // The whole text went back into the sheet.
+  EXPECT_EQ(state.sheet.Row(1).valueText.str(), value);
+  EXPECT_EQ(RowText(Seen(2), 2, 16, 23), "┌《 Wide");
+}
+
+TEST_F(SectionWindowTest, EditingARowNamedNowhereAfterACutValueKeepsTheWindow) {
+  Note({"Z"}, "Wide", true);
+  AddRow(state.sheet, {"A", "A", "F", "1"}, true);  // named nowhere: the cursor stays put
+  AddRow(state.sheet, {"Z", "1234.5", "F40.2", ""}, false);
+  Run({{Key('5')}, {Key(0x0D)}, kRightClick});
+  // Z's value stopped before the last cell and left the cursor there; A is edited from it.
+  EXPECT_EQ(CursorColumn(Seen(0)), 19);
+  EXPECT_EQ(CursorRow(Seen(0)), 3);
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(RowText(Seen(i), 2, 16, 23), "┌《 Wide") << i;
+    EXPECT_EQ(RowBytes(Seen(i), 4, 34, 34), " ") << i;
+  }
+  EXPECT_EQ(state.sheet.Row(1).valueText.str(), "5");
+}
+
 TEST_F(SectionWindowTest, LabelAndAValueInTheFirstColumn) {
   Note({"B is"}, "", true);
   AddRow(state.sheet, {"B", "B", "F", "7"}, true);
