@@ -16,8 +16,9 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   # The layout check; the terminal's tests in tmux; the helpers that make test data.
   clang-format-14 tmux python3
-  # The window's tests: Xvfb, xdotool to drive it, ImageMagick to compare its screenshots.
-  xvfb xauth xdotool imagemagick
+  # The window's tests: Xvfb, xdotool to drive it, xwininfo (x11-utils) to find where it is,
+  # ImageMagick to compare its screenshots.
+  xvfb xauth xdotool x11-utils imagemagick
   # The write-back killed at each system call.
   strace
   # The install test: manual pages rendered by man, the Debian packages built and checked.

@@ -60,6 +60,8 @@ if [ "${1:-}" = --inside ]; then
   status=0
   $command >/tmp/test.log 2>&1 || status=$?
   tail -n 30 /tmp/test.log
+  # What failed, with its own lines, since the log is gone with the chroot.
+  grep -a -E -A12 '\*\*\*(Failed|Timeout|Exception)' /tmp/test.log | head -n 200 || true
   verdict="$(tail -n 1 /tmp/test.log)"
   [ "$status" = 0 ] || { step "FAILED: $command: $verdict"; exit 1; }
 
