@@ -3,7 +3,7 @@
 # pelmix-script dumps for the same steps; an idle menu takes no processor time; a click chooses
 # and jw_pro.bat comes out byte for byte as from pelmix-script; in the calculator a tap of DEL
 # deletes once, a held DEL repeats, and a digit typed while DEL is held is not inserted; Ctrl-C
-# and closing the window end as STOP.
+# and closing the window end as STOP, also once X requests fail.
 set -euo pipefail
 : "${PELMIX_WINDOW_BIN:?}" "${PELMIX_SCRIPT_BIN:?}" "${PELMIX_SOURCE_DIR:?}"
 if [ -z "${PELMIX_IN_XVFB:-}" ]; then
@@ -146,7 +146,7 @@ ends 0
 value=$(tr -d '\r' <jw_pro.bat | grep -A1 '^:DT$' | tail -1 | tr -d ' ')
 [ "$value" = "238" ] || fail "the value written is '$value', not 238"
 # 3. Ctrl-C ends an idle menu as STOP, without output files; so does closing the window (SDL
-#    gives the end of the session, SIGTERM, as the window's closing).
+#    gives the end of the session, SIGTERM, as the window's closing), also after errors.
 tree stop
 open 'MENU\'
 at 100 100
@@ -155,6 +155,15 @@ xdotool key ctrl+c
 ends 255
 [ ! -e jw_pro.bat ] && [ ! -e jwc_temp.txt ] || fail "STOP left output files"
 open 'MENU\'
+sleep 0.3
+kill -TERM "$pid"
+ends 255
+# The X server's errors never end it: with its window destroyed by another client, each of its
+# requests on the window fails, and the end of the session still ends it as STOP.
+open 'MENU\'
+at 100 100
+xdotool windowclose "$wid"
+xdotool mousemove 300 300
 sleep 0.3
 kill -TERM "$pid"
 ends 255

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/keys.h"
 #include "frontends/window/host_keys.h"
@@ -78,6 +79,7 @@ WindowFrontEnd::WindowFrontEnd()
 WindowFrontEnd::~WindowFrontEnd() { Stop(); }
 
 bool WindowFrontEnd::Start(int scale, std::string& error) {
+  TolerateX11Errors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -133,11 +135,14 @@ void WindowFrontEnd::Abandon() {
 
 void WindowFrontEnd::Stop() {
   if (g_open == this) g_open = nullptr;
-  if (abandoned_) return;
-  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface with it
-  if (window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
+  // Once: an end of the process while SDL closes (a lost display) comes back here from the
+  // destructors, and SDL must not be asked to close a window it is freeing.
+  if (abandoned_ || stopping_) return;
+  stopping_ = true;
+  SDL_Window* window = std::exchange(window_, nullptr);
   surface_ = nullptr;
-  window_ = nullptr;
+  if (window != nullptr) SDL_DestroyWindow(window);  // its surface with it
+  if (window != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
 }
 
 bool WindowFrontEnd::Layout() {

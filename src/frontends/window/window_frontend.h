@@ -71,6 +71,7 @@ class WindowFrontEnd final : public FrontEnd {
   bool ownFullScreen_ = false;     // full screen without a window manager's help
   bool drawn_ = false;
   bool abandoned_ = false;
+  bool stopping_ = false;  // Stop has begun: it runs once
   bool blinkOn_ = true;
   Uint32 blinkDue_ = 0;
   std::vector<SDL_Rect> changed_;  // rectangles of the picture to send

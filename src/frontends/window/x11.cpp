@@ -3,6 +3,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace pelmix {
 namespace {
 
@@ -16,6 +18,10 @@ Function Xlib(const char* name) {
   return function;
 }
 
+// A failed request changes nothing on the server, and the program goes on as if it had not been
+// made: SDL looks at the results it needs.
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
 }  // namespace
 
 void HandleLostX11Display(LostDisplayHandler handler) {
@@ -23,6 +29,18 @@ void HandleLostX11Display(LostDisplayHandler handler) {
   if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
   using SetHandler = LostDisplayHandler (*)(LostDisplayHandler);
   if (auto set = Xlib<SetHandler>("XSetIOErrorHandler")) set(handler);
+}
+
+void TolerateX11Errors() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') return;
+  // Loaded ahead of SDL, which may then choose X11, and never unloaded: the handler is kept in
+  // the library, which SDL unloads when it shuts down.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  if (xlib == nullptr) return;
+  using ErrorHandler = int (*)(Display*, XErrorEvent*);
+  using SetHandler = ErrorHandler (*)(ErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) set(&IgnoreError);
 }
 
 bool X11WindowSize(SDL_Window* window, int& width, int& height) {
