@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # The batch write-back among other programs: another editor changes the file while its sheet is
-# open (strace holds the write-back at its lock until the edit is done), and two instances close
-# the same sheet at once (the first held between its lock and its rename). Only the data
-# section is replaced; a file whose rows changed is not written, and its values are named.
+# open (the write-back stopped once it holds its lock, until the edit is done), and two instances
+# close the same sheet at once (the first held between its lock and its rename). Only the data section is replaced; a file whose rows changed is not
+# written, and its values are named. The stops are conditions, never delays: a loaded machine
+# may take any time to start a program.
 set -euo pipefail
 : "${PELMIX_SCRIPT_BIN:?}"
 . "$(dirname "$0")/../support/e2e.bash"
 
 if ! command -v strace >/dev/null || ! command -v python3 >/dev/null ||
-  ! strace -o /dev/null -e inject=getpid:delay_enter=1 true 2>/dev/null; then
+  ! strace -o /dev/null -e inject=getpid:signal=SIGCONT true 2>/dev/null; then
   echo "rewrite_shared: skipped, strace cannot trace here"
   exit 0
 fi
 
-# A held run is reaped even when the test fails.
+# A held run is reaped even when the test fails (the held program, which may be stopped, by
+# SIGKILL: its strace would leave it stopped).
 held_pid=
-trap '[ -z "$held_pid" ] || { kill "$held_pid"; wait "$held_pid"; } 2>/dev/null || true
+trap '[ -z "$held_pid" ] || { kill -KILL $(children_of "$held_pid"); kill "$held_pid"
+  wait "$held_pid"; } 2>/dev/null || true
   cleanup; rm -rf "$WORK"' EXIT
 
 batch=MENU/DRAW/CALC/CIRCLE.BAT
@@ -27,14 +30,27 @@ sheet() {
 sheet 12 >"$WORK/twelve.txt"
 sheet 34 >"$WORK/thirty-four.txt"
 
-# held CALL LOG SCRIPT: pelmix-script in the background, its first CALL held for 3 s on entry;
-# waits until it is held there (strace has written the call's first half to LOG).
+# awaited COMMAND ARGS...: runs the command every 0.05 s until it succeeds, for up to 60 s (a
+# bound for a run that went wrong, long enough for any load).
+awaited() {
+  local i
+  for i in $(seq 1 1200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# held CALL LOG SCRIPT: pelmix-script in the background, stopped by SIGSTOP (which strace gives
+# it on entering its first CALL, so it stops once that call is done and before anything after
+# it); waits until it is stopped (strace has logged the stop to LOG). go lets it go on.
 held() {
-  strace -o "$2" -e trace="$1" -e inject="$1:delay_enter=3000000:when=1" \
+  strace -o "$2" -e trace="$1" -e inject="$1:signal=SIGSTOP:when=1" \
     "$PELMIX_SCRIPT_BIN" "$3" 'MENU\' 2>"$WORK/held.err" &
   held_pid=$!
-  eventually grep -qs "^$1(" "$2" || fail "the run never reached $1"
+  awaited grep -qsx -- '--- stopped by SIGSTOP ---' "$2" || fail "the run never stopped at $1"
 }
+go() { kill -CONT $(children_of "$held_pid"); }
 
 # edit PYTHON: changes the batch file's lines (b, CR LF split) in place, as an editor saves.
 edit() {
@@ -58,6 +74,7 @@ for change in insert delete; do
     delete) edit "del b[3]" ;;
   esac
   cp "$batch" "$WORK/edited"
+  go
   status=0
   wait "$held_pid" || status=$?
   held_pid=
@@ -73,6 +90,7 @@ fresh
 held flock "$WORK/trace" "$WORK/twelve.txt"
 edit "b=[l.replace(b'R1:R1:', b'R9:R9:') for l in b]"
 cp "$batch" "$WORK/edited"
+go
 status=0
 wait "$held_pid" || status=$?
 held_pid=
@@ -82,11 +100,14 @@ grep -qxF 'pelmix: MENU\DRAW\CALC\CIRCLE.BAT changed while its sheet was open; n
 same_file "$batch" "$WORK/edited"
 [ ! -e jw_pro.bat ] && [ ! -e jwc_temp.txt ] || fail "rows changed: output files were written"
 
-# Two instances: the first holds the lock and waits before its rename; the second closes the
-# same sheet meanwhile, waits for the lock, then writes over the first's file. The later close
-# wins.
+# Two instances: the first holds the lock and waits (3 s) before its rename; the second closes
+# the same sheet meanwhile, waits for the lock, then writes over the first's file. The later
+# close wins. (A second instance slower than the hold finds the lock free and the same result.)
 fresh
-held rename "$WORK/trace" "$WORK/twelve.txt"
+strace -o "$WORK/trace" -e trace=rename -e inject=rename:delay_enter=3000000:when=1 \
+  "$PELMIX_SCRIPT_BIN" "$WORK/twelve.txt" 'MENU\' 2>"$WORK/held.err" &
+held_pid=$!
+awaited grep -qs '^rename(' "$WORK/trace" || fail "the run never reached rename"
 run_script "the second instance" "$WORK/thirty-four.txt" 'MENU\'
 status=0
 wait "$held_pid" || status=$?
