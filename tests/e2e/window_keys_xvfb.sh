@@ -9,6 +9,7 @@ if [ -z "${PELMIX_IN_XVFB:-}" ]; then
   exec env PELMIX_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 . "$(dirname "$0")/../support/e2e.bash"
+. "$(dirname "$0")/../support/window.bash"
 pid=""  # the window's program, a background job: reaped at the end, whatever ends the test
 
 # open ARGS...: pelmix-window at scale 2 in the current directory, standard output into
@@ -20,16 +21,7 @@ open() {
     fail "no window: $(cat "$WORK/window.err")"
   sleep 0.5
 }
-at() { xdotool mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
 keys() { xdotool key --delay 150 "$@"; }
-# ends CODE: waits for the window's program to end with CODE.
-ends() {
-  local status=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the window did not end"
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, not $1: $(cat "$WORK/window.err")"
-}
 radius() { sed -n '/^:DT/{n;p;q}' MENU/DRAW/CALC/CIRCLE.BAT | tr -d ' \r'; }
 
 # 1. Down into DRAW, back up with Backspace, then End and Up to NOTEPAD.BAT, chosen with

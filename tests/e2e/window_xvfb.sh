@@ -10,6 +10,7 @@ if [ -z "${PELMIX_IN_XVFB:-}" ]; then
   exec env PELMIX_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 . "$(dirname "$0")/../support/e2e.bash"
+. "$(dirname "$0")/../support/window.bash"
 pid=""  # the window's program, a background job: reaped at the end, whatever ends the test
 
 # tree NAME: a new copy of the demo tree in $WORK/NAME, the current directory.
@@ -30,9 +31,6 @@ open() {
     fail "no window: $(cat "$WORK/window.err")"
 }
 
-# at X Y: the host's pointer to pixel (X, Y) of the PC-9801's screen.
-at() { xdotool mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
-
 # shows PNG [CROP]: waits until the window (or, with CROP, that rectangle of the screen, as
 # WxH+X+Y), scaled down to 640 x 400, shows the picture of PNG.
 shows() {
@@ -50,15 +48,6 @@ shows() {
   done
   cp "$WORK/small.png" "/tmp/pelmix-window-shot.png"
   fail "the window does not show $1: $diff dots differ (see /tmp/pelmix-window-shot.png)"
-}
-
-# ends CODE: waits for the window's program to end with CODE.
-ends() {
-  local status=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the window did not end"
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, not $1: $(cat "$WORK/window.err")"
 }
 
 # 0. Its own command line, before any window opens: usage errors, help and version; and

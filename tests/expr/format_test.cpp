@@ -201,12 +201,12 @@ namespace pelmix {
 namespace {
 
 TEST(FormatIsUnderstood, TheFormsThatFormatNumberReads) {
-  for (const char* spec : {"", " ", "F10.2", "f8,3", "F12,2-", "F", "F.2", "F10", "F 10 . 2",
-                           "F10.2+", "E", "E3", "e14", "E3-"}) {
-    EXPECT_TRUE(FormatIsUnderstood(spec)) << spec;
+  for (const char* format : {"", " ", "F10.2", "f8,3", "F12,2-", "F", "F.2", "F10", "F 10 . 2",
+                             "F10.2+", "E", "E3", "e14", "E3-"}) {
+    EXPECT_TRUE(FormatIsUnderstood(format)) << format;
   }
-  for (const char* spec : {"Q7", "+F10.2", "x", "F10.2.1", "F1x", "E15", "Ex", "10.2", "F,2,"}) {
-    EXPECT_FALSE(FormatIsUnderstood(spec)) << spec;
+  for (const char* format : {"Q7", "+F10.2", "x", "F10.2.1", "F1x", "E15", "Ex", "10.2", "F,2,"}) {
+    EXPECT_FALSE(FormatIsUnderstood(format)) << format;
   }
 }
 
