@@ -30,16 +30,9 @@ sheet() {
 sheet 12 >"$WORK/twelve.txt"
 sheet 34 >"$WORK/thirty-four.txt"
 
-# awaited COMMAND ARGS...: runs the command every 0.05 s until it succeeds, for up to 60 s (a
-# bound for a run that went wrong, long enough for any load).
-awaited() {
-  local i
-  for i in $(seq 1 1200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# awaited COMMAND ARGS...: the command tried until it succeeds, for up to 60 s (a bound for a
+# run that went wrong, long enough for any load).
+awaited() { eventually_within 60 "$@"; }
 
 # held CALL LOG SCRIPT: pelmix-script in the background, stopped by SIGSTOP (which strace gives
 # it on entering its first CALL, so it stops once that call is done and before anything after

@@ -139,9 +139,13 @@ run_script() {
 
 # eventually COMMAND ARGS...: runs the command every 0.05 s until it succeeds, for up to 5 s;
 # fails (status 1) when it never does.
-eventually() {
-  local i
-  for i in $(seq 1 100); do
+eventually() { eventually_within 5 "$@"; }
+
+# eventually_within SECONDS COMMAND ARGS...: eventually, for up to SECONDS.
+eventually_within() {
+  local i seconds=$1
+  shift
+  for i in $(seq 1 $((seconds * 20))); do
     "$@" && return 0
     sleep 0.05
   done
