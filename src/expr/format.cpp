@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kSignificant = 18;
 constexpr int kScientificDigits = 15;
-constexpr int kMaxMantissaDecimals = 14;
 constexpr int kMaxAlignSpaces = 44;
 constexpr std::size_t kMaxNumberText = NumberText::kCapacity;
 constexpr Real kFixedLimit = 1e18L;
@@ -204,10 +203,6 @@ Real PowerOfTen(int n) {
   return std::pow(10.0L, static_cast<Real>(n));
 }
 
-bool AllDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 void DecimalDigits(Real x, char (&digits)[18], int& exponent) {
@@ -332,9 +327,7 @@ NumberText FormatFixed(Real x, std::string_view formatSpec, RoundingMode mode, b
 
 NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode, bool trim) {
   std::string_view decimals = formatSpec.empty() ? formatSpec : formatSpec.substr(1);
-  if (decimals.empty() || !AllDigits(decimals) || ParseReal(decimals) > kMaxMantissaDecimals) {
-    decimals = "14";
-  }
+  if (!IsMantissaDecimals(decimals)) decimals = "14";
   const NumberText t = ScientificText(x);
   const std::size_t e = t.view().find('E');  // always present
   const Real m = ParseReal(t.view().substr(0, e));
@@ -348,61 +341,6 @@ NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode
   for (std::size_t i = digits.size(); i < 2; ++i) result += '0';
   result += digits;
   return result;
-}
-
-NumberText FormatNumber(Real x, bool error, std::string_view formatSpec) {
-  // A value that is not a number (never given by the evaluator) shows like an error.
-  if (error || !std::isfinite(x)) return kErrorMarker;
-  LongText s = ReplaceAll(" ", "", formatSpec);
-  const char kind = s.empty() ? 0 : static_cast<char>(s[0]);
-  RoundingMode mode = RoundingMode::kNearest;
-  if (Contains(s, "+")) {
-    mode = RoundingMode::kUp;
-    s = ReplaceAll("+", "", s);
-  } else if (Contains(s, "-")) {
-    mode = RoundingMode::kDown;
-    s = ReplaceAll("-", "", s);
-  }
-  switch (kind) {
-    case 'F':
-      return FormatFixed(x, s, mode, true);
-    case 'f':
-      return FormatFixed(x, s, mode, false);
-    case 'E':
-      return FormatExponent(x, s, mode, true);
-    case 'e':
-      return FormatExponent(x, s, mode, false);
-    default:
-      return ReplaceAll(" ", "", ScientificText(x));
-  }
-}
-
-}  // namespace pelmix
-
-namespace pelmix {
-
-bool FormatIsUnderstood(std::string_view formatSpec) {
-  const LongText spaceless = ReplaceAll(" ", "", formatSpec);
-  // The default form, as asked (spaces alone stay themselves through ReplaceAll).
-  if (formatSpec.find_first_not_of(' ') == std::string_view::npos) return true;
-  const char kind = spaceless.view()[0];
-  // The rounding signs go as FormatNumber takes them away: the "+" bytes, or else the "-".
-  const LongText s =
-      Contains(spaceless, "+") ? ReplaceAll("+", "", spaceless) : ReplaceAll("-", "", spaceless);
-  const std::string_view rest = s.view().substr(std::min<std::size_t>(1, s.size()));
-  switch (kind) {
-    case 'F':
-    case 'f': {
-      const std::size_t separator = rest.find_first_of(".,");
-      if (separator == std::string_view::npos) return AllDigits(rest);
-      return AllDigits(rest.substr(0, separator)) && AllDigits(rest.substr(separator + 1));
-    }
-    case 'E':
-    case 'e':
-      return rest.empty() || (AllDigits(rest) && ParseWhole(rest) <= kMaxMantissaDecimals);
-    default:
-      return false;
-  }
 }
 
 }  // namespace pelmix

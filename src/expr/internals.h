@@ -72,5 +72,7 @@ NumberText AlignPoint(std::string_view text, int column);
 NumberText GroupThousands(std::string_view text);
 NumberText FormatFixed(Real x, std::string_view formatSpec, RoundingMode mode, bool trim);
 NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode, bool trim);
+// Whether text is a count of decimals that the exponent form's mantissa can show: up to 14.
+bool IsMantissaDecimals(std::string_view text);
 
 }  // namespace pelmix

@@ -205,8 +205,13 @@ TEST(FormatIsUnderstood, TheFormsThatFormatNumberReads) {
                              "F10.2+", "E", "E3", "e14", "E3-"}) {
     EXPECT_TRUE(FormatIsUnderstood(format)) << format;
   }
-  for (const char* format : {"Q7", "+F10.2", "x", "F10.2.1", "F1x", "E15", "Ex", "10.2", "F,2,"}) {
+  // Decimal counts that wrap to a small one in 16 or 32 bits fall back as well.
+  for (const char* format : {"Q7", "+F10.2", "x", "F10.2.1", "F1x", "E15", "Ex", "10.2", "F,2,",
+                             "E65550", "E4294967299"}) {
     EXPECT_FALSE(FormatIsUnderstood(format)) << format;
+    if (format[0] == 'E') {
+      EXPECT_EQ(FormatNumber(1, false, format), FormatNumber(1, false, "E"));
+    }
   }
 }
 
