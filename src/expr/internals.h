@@ -75,4 +75,12 @@ NumberText FormatExponent(Real x, std::string_view formatSpec, RoundingMode mode
 // Whether text is a count of decimals that the exponent form's mantissa can show: up to 14.
 bool IsMantissaDecimals(std::string_view text);
 
+namespace expr {
+
+// EvaluateExpression with every run of operators read whole, the form that the common one is
+// a shortcut for: the two agree on every text.
+EvalResult EvaluateReadingWhole(std::string_view text);
+
+}  // namespace expr
+
 }  // namespace pelmix

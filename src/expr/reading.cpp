@@ -98,4 +98,29 @@ void NumberReader::KeptMantissa(std::string_view text, std::size_t bytes, std::u
   }
 }
 
+ReadValue ReadAnyNumber(std::string_view text, std::size_t i) {
+  const std::size_t n = text.size();
+  auto classOf = [&](std::size_t at) { return kByteClasses[static_cast<std::uint8_t>(text[at])]; };
+  NumberReader number;
+  number.Start(i);
+  i = number.Digits(text, i);
+  for (;;) {
+    while (i < n && classOf(i) != kDigit) {
+      const ByteClass k = classOf(i);
+      if (k == kSkipped) {
+        ++i;
+      } else if (k == kExponent) {
+        bool negative;
+        i = PastExponentSign(text, i, negative);
+        number.Exponent(negative);
+      } else {
+        break;
+      }
+    }
+    if (i == n || classOf(i) != kDigit) break;
+    i = number.Digits(text, i);
+  }
+  return {number.Value(text, i), i};
+}
+
 }  // namespace pelmix::expr

@@ -178,6 +178,14 @@ class NumberReader {
   bool hasExponent_ = false, negativeExponent_ = false;
 };
 
+// A number in any form from text[i], by the number reader: it goes on through skipped bytes,
+// more digits and its exponent. Out of line: the common forms do not need it.
+struct ReadValue {
+  Real value;
+  std::size_t end;
+};
+[[gnu::noinline]] ReadValue ReadAnyNumber(std::string_view text, std::size_t i);
+
 // The next byte of text from i, with the exponent's sign made a letter so that it is no
 // operator: "E" followed by any "+" is "E", and then a "-" makes it "D".
 inline char NextByte(std::string_view text, std::size_t& i) {

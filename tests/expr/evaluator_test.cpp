@@ -182,31 +182,34 @@ TEST(EvaluateExpression, MalformedInputFails) {
   for (const char* text : cases) EXPECT_EQ(EvaluateExpression(text), (EvalResult{0, true})) << text;
 }
 
-TEST(EvaluateExpression, StaysInsideItsTablesOnLongInput) {
+TEST(EvaluateExpression, StaysWithinItsBoundsOnLongInput) {
   std::string manyTokens;
   while (manyTokens.size() + 3 <= 255) manyTokens += "1(-";
   EXPECT_EQ(EvaluateExpression(manyTokens), (EvalResult{0, true}));
 
-  // Deep nesting through sign tokens: every "(" of "-(" is its own token.
+  // Deep nesting, a group in each run: more groups than the common form of a run opens.
   std::string deep;
   for (int i = 0; i < 120; ++i) deep += "-(";
   deep += "1";
   EXPECT_EQ(EvaluateExpression(deep), (EvalResult{0, true}));
 
-  // Well-formed expressions that fill the table.
+  // Well-formed expressions of 255 bytes, with as many operands as they can hold.
   std::string signs = "1";
   while (signs.size() + 2 <= 255) signs += "+1";
   EXPECT_EQ(EvaluateExpression(signs), (EvalResult{128, false}));
-  // A leading sign adds its zero: 255 bytes, all 256 positions of the table in use.
+  // A leading sign adds its zero: 128 operands and 128 operators.
   std::string full = "-1";
   while (full.size() + 3 <= 255) full += "+1";
   full += "-";
   ASSERT_EQ(full.size(), 255u);
   EXPECT_EQ(EvaluateExpression(full), (EvalResult{125, false}));
 
-  // Token texts hold 20 bytes: the surplus of a run of parentheses is dropped alike.
+  // A run keeps 20 bytes: the surplus of a run of parentheses is dropped alike, and a "(" past
+  // them opens nothing, not even around a lone number.
   EXPECT_EQ(EvaluateExpression(std::string(22, '(') + "7" + std::string(22, ')')),
             (EvalResult{7, false}));
+  EXPECT_EQ(EvaluateExpression("2*" + std::string(18, '-') + "(5)"), (EvalResult{10, false}));
+  EXPECT_EQ(EvaluateExpression("2*" + std::string(19, '-') + "(5)"), (EvalResult{0, true}));
 }
 
 TEST(EvaluateExpression, AFailureDoesNotCarryOver) {

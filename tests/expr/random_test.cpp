@@ -190,6 +190,48 @@ std::string RandomExpression(std::mt19937& random, int depth) {
   return e;
 }
 
+// The runs of operators read in their common form give, to the last bit, what they give read
+// whole: on well-formed expressions, on the same with bytes put in, taken out or changed, or
+// nested deeply (runs that just leave the common form), and on random bytes.
+TEST(RandomInput, TheCommonFormOfARunReadsAsTheWholeRun) {
+  const std::string bytes = kTokenizerBytes + " ()";
+  const std::string runBytes = "+-- ()(";
+  std::mt19937 random(23);
+  for (int i = 0; i < 60000; ++i) {
+    std::string text = i % 4 == 0 ? RandomText(random, kTokenizerBytes, i % 32 == 0 ? 300 : 40)
+                                  : RandomExpression(random, 1 + i % 4);
+    if (i % 5 == 0) {
+      const std::size_t depth = 18 + random() % 12;
+      const std::string open = random() % 2 == 0 ? "(" : "-(";
+      std::string opening;
+      for (std::size_t k = 0; k < depth; ++k) opening += open;
+      text = opening + text + std::string(depth, ')');
+    }
+    for (unsigned edits = i % 4 == 1 ? 0 : random() % 3; edits > 0 && !text.empty(); --edits) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0:
+          text.insert(at, 1, bytes[random() % bytes.size()]);
+          break;
+        case 1:
+          text.erase(at, 1);
+          break;
+        case 2:
+          text[at] = bytes[random() % bytes.size()];
+          break;
+        default:
+          // A run near the 20 bytes that a run keeps.
+          text.insert(at, RandomText(random, runBytes, 24));
+      }
+    }
+    const EvalResult common = EvaluateExpression(text);
+    const EvalResult whole = expr::EvaluateReadingWhole(text);
+    ASSERT_EQ(testing::Bits(common.value) + (common.error ? " error" : ""),
+              testing::Bits(whole.value) + (whole.error ? " error" : ""))
+        << testing::Escaped(text);
+  }
+}
+
 // Each expression's error, value bits and text under several formats (one for a failed
 // evaluation, which shows the error marker under every format), recorded once.
 TEST(RandomInput, ExpressionsGiveTheRecordedResults) {

@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const EvalResult result = EvaluateExpression(text);
   Check(std::isfinite(result.value), "a finite value");
+  Check(SameResult(result, expr::EvaluateReadingWhole(text)),
+        "the runs read in their common form give what they give read whole");
   if (text.size() < 255) {
     const std::string padded = std::string(text) + " ";
     Check(SameResult(result, EvaluateExpression(padded)), "a blank at the end changes nothing");
