@@ -140,173 +140,228 @@ struct LineParser {
   }
 };
 
-bool ParseLine(const std::vector<Token>& tokens, int lineNumber, const std::string& directory,
-               Script& script, std::string& error) {
-  LineParser p{tokens, error};
-  Command cmd;
-  cmd.line = lineNumber;
-  const std::string& word = tokens[0].text;
+// How a command's line was read: as one of the commands asked, with an error, or as none of them.
+enum class Parsed { kYes, kError, kNotMine };
+
+Parsed Result(bool ok) { return ok ? Parsed::kYes : Parsed::kError; }
+
+InputEvent Event(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
+// planes pattern | planes fill BLUE RED GREEN | planes load FILE (beside the script's directory).
+bool ParsePlanes(LineParser& p, const std::string& directory, Command& cmd) {
+  const std::vector<Token>& tokens = p.tokens;
   using K = Command::Kind;
-  auto event = [&](InputEvent::Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
-  };
-  if (tokens[0].quoted) {
-    error = "a line begins with a command, not a text";
+  const std::string what = tokens.size() >= 2 ? tokens[1].text : "";
+  if (what == "pattern") {
+    cmd.kind = K::kPlanesPattern;
+    return p.Count(1, 1);
+  }
+  if (what == "fill") {
+    cmd.kind = K::kPlanesFill;
+    return p.Count(4, 4) && p.Int(2, 0, 255, cmd.a) && p.Int(3, 0, 255, cmd.b) &&
+           p.Int(4, 0, 255, cmd.c);
+  }
+  if (what != "load") {
+    p.error =
+        "planes: expected 'planes fill BLUE RED GREEN', 'planes pattern' or 'planes load FILE'";
     return false;
   }
+  cmd.kind = K::kPlanesLoad;
+  if (!p.Count(2, 2)) return false;
+  cmd.text = tokens[2].text;
+  if (cmd.text.empty()) {
+    p.error = "planes load: expected a file name";
+    return false;
+  }
+  if (!directory.empty() && cmd.text.front() != '/') cmd.text = directory + "/" + cmd.text;
+  auto picture = std::make_shared<Picture>();
+  std::string bytes, why;
+  if (!ReadHostBytes(cmd.text, bytes, why) || !ReadPicturePngData(bytes, *picture, why)) {
+    p.error = "planes load: cannot read " + cmd.text + ": " + why;
+    return false;
+  }
+  cmd.picture = std::move(picture);
+  return true;
+}
+
+// The commands that set the machine up: the screen, the pointer, the switches, the planes.
+Parsed ParseSetUp(LineParser& p, const std::string& directory, Command& cmd) {
+  const std::vector<Token>& tokens = p.tokens;
+  const std::string& word = tokens[0].text;
+  using K = Command::Kind;
   if (word == "poke") {
     cmd.kind = K::kPoke;
     if (!p.Count(3, 4) || !p.Int(1, 1, kScreenColumns, cmd.a) || !p.Int(2, 1, kScreenRows, cmd.b)) {
-      return false;
+      return Parsed::kError;
     }
     cmd.text = tokens[3].text;
     cmd.c = 7;
-    if (tokens.size() == 5 && !p.Int(4, 0, 15, cmd.c)) return false;
-  } else if (word == "cursor") {
+    return Result(tokens.size() < 5 || p.Int(4, 0, 15, cmd.c));
+  }
+  if (word == "cursor") {
     cmd.kind = K::kCursor;
-    if (!p.Count(2, 2) || !p.Int(1, 1, kScreenColumns, cmd.a) || !p.Int(2, 1, kScreenRows, cmd.b)) {
-      return false;
-    }
-  } else if (word == "pointer") {
+    return Result(p.Count(2, 2) && p.Int(1, 1, kScreenColumns, cmd.a) &&
+                  p.Int(2, 1, kScreenRows, cmd.b));
+  }
+  if (word == "pointer") {
     cmd.kind = K::kPointer;
-    if (!p.Count(2, 2) || !p.Int(1, 0, kGraphicsWidth - 1, cmd.a) ||
-        !p.Int(2, 0, kGraphicsHeight - 1, cmd.b))
-      return false;
-  } else if (word == "function-keys" || word == "mouse-driver") {
-    bool keys = word == "function-keys";
+    return Result(p.Count(2, 2) && p.Int(1, 0, kGraphicsWidth - 1, cmd.a) &&
+                  p.Int(2, 0, kGraphicsHeight - 1, cmd.b));
+  }
+  if (word == "function-keys" || word == "mouse-driver") {
+    const bool keys = word == "function-keys";
     cmd.kind = keys ? K::kFunctionKeys : K::kMouseDriver;
-    if (!p.Count(1, 1)) return false;
+    if (!p.Count(1, 1)) return Parsed::kError;
     const std::string& v = tokens[1].text;
     const char* on = keys ? "on" : "per-button";
     const char* off = keys ? "off" : "two-button";
     if (v != on && v != off) {
-      error = word + ": expected " + on + " or " + off;
-      return false;
+      p.error = word + ": expected " + on + " or " + off;
+      return Parsed::kError;
     }
     cmd.a = v == on ? 1 : 0;
-  } else if (word == "dos-version") {
+    return Parsed::kYes;
+  }
+  if (word == "dos-version") {
     cmd.kind = K::kDosVersion;
-    if (!p.Count(1, 1) || !p.Int(1, 0, 255, cmd.a)) return false;
-  } else if (word == "planes") {
-    if (tokens.size() >= 2 && tokens[1].text == "pattern") {
-      cmd.kind = K::kPlanesPattern;
-      if (!p.Count(1, 1)) return false;
-    } else if (tokens.size() >= 2 && tokens[1].text == "fill") {
-      cmd.kind = K::kPlanesFill;
-      if (!p.Count(4, 4) || !p.Int(2, 0, 255, cmd.a) || !p.Int(3, 0, 255, cmd.b) ||
-          !p.Int(4, 0, 255, cmd.c)) {
-        return false;
-      }
-    } else if (tokens.size() >= 2 && tokens[1].text == "load") {
-      cmd.kind = K::kPlanesLoad;
-      if (!p.Count(2, 2)) return false;
-      cmd.text = tokens[2].text;
-      if (cmd.text.empty()) {
-        error = "planes load: expected a file name";
-        return false;
-      }
-      if (!directory.empty() && cmd.text.front() != '/') cmd.text = directory + "/" + cmd.text;
-      auto picture = std::make_shared<Picture>();
-      std::string bytes, why;
-      if (!ReadHostBytes(cmd.text, bytes, why) || !ReadPicturePngData(bytes, *picture, why)) {
-        error = "planes load: cannot read " + cmd.text + ": " + why;
-        return false;
-      }
-      cmd.picture = std::move(picture);
-    } else {
-      error =
-          "planes: expected 'planes fill BLUE RED GREEN', 'planes pattern' or 'planes load FILE'";
-      return false;
-    }
-  } else if (word == "move" || word == "move-cell") {
-    cmd.kind = K::kEvents;
-    InputEvent e = event(InputEvent::Kind::kPointer);
-    if (!p.Count(2, 2)) return false;
-    if (word == "move") {
-      if (!p.Int(1, -32768, 32767, e.x) || !p.Int(2, -32768, 32767, e.y)) return false;
-    } else {
-      int c = 0, r = 0;
-      if (!p.Int(1, 1, kScreenColumns, c) || !p.Int(2, 1, kScreenRows, r)) return false;
-      e.x = 8 * (c - 1);
-      e.y = 16 * (r - 1);
-    }
-    cmd.events.push_back(e);
-  } else if (word == "press" || word == "release" || word == "click") {
-    cmd.kind = K::kEvents;
-    int button = 0;
-    if (!p.Count(1, 1) || !p.Button(1, button)) return false;
-    if (word != "release") {
-      InputEvent e = event(InputEvent::Kind::kButtonDown);
-      e.button = button;
-      cmd.events.push_back(e);
-    }
-    if (word != "press") {
-      InputEvent e = event(InputEvent::Kind::kButtonUp);
-      e.button = button;
-      cmd.events.push_back(e);
-    }
-  } else if (word == "key") {
-    cmd.kind = K::kEvents;
+    return Result(p.Count(1, 1) && p.Int(1, 0, 255, cmd.a));
+  }
+  if (word == "planes") return Result(ParsePlanes(p, directory, cmd));
+  return Parsed::kNotMine;
+}
+
+// The keys of a key command, or the bytes of a type command's text, as key events.
+bool KeyEvents(LineParser& p, Command& cmd) {
+  const std::vector<Token>& tokens = p.tokens;
+  if (tokens[0].text == "key") {
     if (tokens.size() < 2) {
-      error = "key: expected one or more key names";
+      p.error = "key: expected one or more key names";
       return false;
     }
     for (std::size_t i = 1; i < tokens.size(); ++i) {
       InputEvent e;
       if (!KeyByName(tokens[i], e)) {
-        error = "key: unknown key '" + tokens[i].text + "'";
+        p.error = "key: unknown key '" + tokens[i].text + "'";
         return false;
       }
       cmd.events.push_back(e);
     }
-  } else if (word == "type") {
-    cmd.kind = K::kEvents;
-    if (!p.Count(1, 1)) return false;
-    if (!tokens[1].quoted) {
-      error = "type: expected a quoted text";
-      return false;
-    }
-    for (char ch : tokens[1].text) {
-      InputEvent e = event(InputEvent::Kind::kKey);
-      e.code = static_cast<std::uint8_t>(ch);
-      e.keyCode = KeyCodeOfByte(static_cast<std::uint8_t>(ch));
-      if (e.code == 0) {
-        error = "type: a text cannot hold the byte 0";
-        return false;
-      }
-      cmd.events.push_back(e);
-    }
-  } else if (word == "keydown" || word == "keyup") {
-    cmd.kind = K::kEvents;
-    if (!p.Count(1, 1)) return false;
-    InputEvent e = event(word == "keydown" ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp);
-    e.keyCode = HeldKeyCode(tokens[1]);
-    if (e.keyCode < 0) {
-      error = word + ": unknown key '" + tokens[1].text + "'";
+    return true;
+  }
+  if (!p.Count(1, 1)) return false;
+  if (!tokens[1].quoted) {
+    p.error = "type: expected a quoted text";
+    return false;
+  }
+  for (char ch : tokens[1].text) {
+    InputEvent e = Event(InputEvent::Kind::kKey);
+    e.code = static_cast<std::uint8_t>(ch);
+    e.keyCode = KeyCodeOfByte(static_cast<std::uint8_t>(ch));
+    if (e.code == 0) {
+      p.error = "type: a text cannot hold the byte 0";
       return false;
     }
     cmd.events.push_back(e);
-  } else if (word == "stop") {
-    cmd.kind = K::kEvents;
-    if (!p.Count(0, 0)) return false;
-    cmd.events.push_back(event(InputEvent::Kind::kStop));
-  } else if (word == "wait") {
+  }
+  return true;
+}
+
+// The commands that give the machine input: the pointer, the buttons, the keys, STOP.
+Parsed ParseInput(LineParser& p, Command& cmd) {
+  const std::vector<Token>& tokens = p.tokens;
+  const std::string& word = tokens[0].text;
+  cmd.kind = Command::Kind::kEvents;
+  if (word == "move" || word == "move-cell") {
+    InputEvent e = Event(InputEvent::Kind::kPointer);
+    if (!p.Count(2, 2)) return Parsed::kError;
+    if (word == "move") {
+      if (!p.Int(1, -32768, 32767, e.x) || !p.Int(2, -32768, 32767, e.y)) return Parsed::kError;
+    } else {
+      int c = 0, r = 0;
+      if (!p.Int(1, 1, kScreenColumns, c) || !p.Int(2, 1, kScreenRows, r)) return Parsed::kError;
+      e.x = 8 * (c - 1);
+      e.y = 16 * (r - 1);
+    }
+    cmd.events.push_back(e);
+    return Parsed::kYes;
+  }
+  if (word == "press" || word == "release" || word == "click") {
+    int button = 0;
+    if (!p.Count(1, 1) || !p.Button(1, button)) return Parsed::kError;
+    if (word != "release") {
+      InputEvent e = Event(InputEvent::Kind::kButtonDown);
+      e.button = button;
+      cmd.events.push_back(e);
+    }
+    if (word != "press") {
+      InputEvent e = Event(InputEvent::Kind::kButtonUp);
+      e.button = button;
+      cmd.events.push_back(e);
+    }
+    return Parsed::kYes;
+  }
+  if (word == "key" || word == "type") return Result(KeyEvents(p, cmd));
+  if (word == "keydown" || word == "keyup") {
+    if (!p.Count(1, 1)) return Parsed::kError;
+    InputEvent e = Event(word == "keydown" ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp);
+    e.keyCode = HeldKeyCode(tokens[1]);
+    if (e.keyCode < 0) {
+      p.error = word + ": unknown key '" + tokens[1].text + "'";
+      return Parsed::kError;
+    }
+    cmd.events.push_back(e);
+    return Parsed::kYes;
+  }
+  if (word == "stop") {
+    if (!p.Count(0, 0)) return Parsed::kError;
+    cmd.events.push_back(Event(InputEvent::Kind::kStop));
+    return Parsed::kYes;
+  }
+  return Parsed::kNotMine;
+}
+
+// The commands that wait and that dump what the machine shows.
+Parsed ParseOutput(LineParser& p, Command& cmd) {
+  const std::vector<Token>& tokens = p.tokens;
+  const std::string& word = tokens[0].text;
+  using K = Command::Kind;
+  if (word == "wait") {
     cmd.kind = K::kWait;
-    if (!p.Count(0, 0)) return false;
-  } else if (word == "dump-png") {
+    return Result(p.Count(0, 0));
+  }
+  if (word == "dump-png") {
     cmd.kind = K::kDumpPng;
-    if (!p.Count(1, 1)) return false;
+    if (!p.Count(1, 1)) return Parsed::kError;
     cmd.text = tokens[1].text;
-  } else if (word == "dump" || word == "dump-text" || word == "dump-planes") {
+    return Parsed::kYes;
+  }
+  if (word == "dump" || word == "dump-text" || word == "dump-planes") {
     cmd.kind = word == "dump" ? K::kDump : word == "dump-text" ? K::kDumpText : K::kDumpPlanes;
-    if (!p.Count(0, 1)) return false;
+    if (!p.Count(0, 1)) return Parsed::kError;
     if (tokens.size() == 2) cmd.text = tokens[1].text;
-  } else {
-    error = "unknown command '" + word + "'";
+    return Parsed::kYes;
+  }
+  return Parsed::kNotMine;
+}
+
+bool ParseLine(const std::vector<Token>& tokens, int lineNumber, const std::string& directory,
+               Script& script, std::string& error) {
+  if (tokens[0].quoted) {
+    error = "a line begins with a command, not a text";
     return false;
   }
+  LineParser p{tokens, error};
+  Command cmd;
+  cmd.line = lineNumber;
+  Parsed parsed = ParseSetUp(p, directory, cmd);
+  if (parsed == Parsed::kNotMine) parsed = ParseInput(p, cmd);
+  if (parsed == Parsed::kNotMine) parsed = ParseOutput(p, cmd);
+  if (parsed == Parsed::kNotMine) error = "unknown command '" + tokens[0].text + "'";
+  if (parsed != Parsed::kYes) return false;
   script.commands.push_back(std::move(cmd));
   return true;
 }
