@@ -92,6 +92,48 @@ void MoveHighlight(const MenuView& view, std::int16_t& highlight, int r) {
   SetTextColor(m, o.entryColour);
 }
 
+// Whether the left button's rule ends the menu on row r: the title line goes up one level,
+// which the start directory does not have.
+bool CanChoose(const LaunchPaths& paths, int r) { return !paths.subPath.empty() || r != 0; }
+
+// The keys typed, one after the other, until one ends the menu (true, the choice highlighted)
+// or opens a window. They are read before the buttons are asked about, so a key typed after a
+// click stays for what the click opens, and every key typed before it is the menu's own.
+bool TakeKeys(const MenuView& view, const LaunchPaths& paths, CalculatorState& calculator,
+              std::int16_t& highlight) {
+  Machine& m = view.machine;
+  const Catalogue& catalogue = view.catalogue;
+  while (KeyWaiting(m)) {
+    const MenuKey key = MenuKeyOf(ReadTypedKey(m));
+    const int h = highlight;
+    if (key == MenuKey::kLeftButton) {
+      // The left button's rule, on the highlighted row; no row, nothing.
+      if (h >= 0 && CanChoose(paths, h)) return true;
+    } else if (key == MenuKey::kRightButton) {
+      if (h >= 1 && catalogue.Entry(h).hasSection) {
+        OpenSectionWindow(m, view.options, catalogue, h, calculator);
+        DrawWindow(view);
+        // The highlight comes back to the entry, where the keys left it.
+        highlight = -1;
+        MoveHighlight(view, highlight, h);
+        return false;
+      }
+    } else if (key == MenuKey::kUpLevel) {
+      if (CanChoose(paths, 0)) {
+        highlight = 0;
+        return true;
+      }
+    } else if (key == MenuKey::kLeave) {
+      highlight = -1;
+      return true;
+    } else if (key != MenuKey::kNone) {
+      const int to = RowAfterMove(key, h, MenuCount(catalogue));
+      if (to != h) MoveHighlight(view, highlight, to);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void PlaceWindow(const Machine& m, MenuWindow& window, int count, int x, int y) {
@@ -147,7 +189,6 @@ std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths
   // The row the pointer was last seen on: the highlight follows the pointer when it moves to
   // another row, and stays where a key put it while the pointer stays.
   int pointerRow = highlight;
-  auto canGoUp = [&](int row) { return !paths.subPath.empty() || row != 0; };
 
   while (!done) {
     MouseRead(m);
@@ -157,37 +198,7 @@ std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths
       if (r != highlight) MoveHighlight(view, highlight, r);
     }
 
-    // Keys, one after the other, until one ends the menu or opens a window. They are read
-    // before the buttons are asked about, so a key typed after a click stays for what the
-    // click opens, and every key typed before it is the menu's own.
-    while (options.menuTakesKeys && !done && KeyWaiting(m)) {
-      const MenuKey key = MenuKeyOf(ReadTypedKey(m));
-      const int h = highlight;
-      if (key == MenuKey::kLeftButton) {
-        // The left button's rule, on the highlighted row; no row, nothing.
-        done = h >= 0 && canGoUp(h);
-      } else if (key == MenuKey::kRightButton) {
-        if (h >= 1 && catalogue.Entry(h).hasSection) {
-          OpenSectionWindow(m, options, catalogue, h, calculator);
-          DrawWindow(view);
-          // The highlight comes back to the entry, where the keys left it.
-          highlight = -1;
-          MoveHighlight(view, highlight, h);
-          break;
-        }
-      } else if (key == MenuKey::kUpLevel) {
-        if (canGoUp(0)) {
-          highlight = 0;
-          done = true;
-        }
-      } else if (key == MenuKey::kLeave) {
-        highlight = -1;
-        done = true;
-      } else if (key != MenuKey::kNone) {
-        const int to = RowAfterMove(key, h, n);
-        if (to != h) MoveHighlight(view, highlight, to);
-      }
-    }
+    done = options.menuTakesKeys && TakeKeys(view, paths, calculator, highlight);
     if (done) break;
 
     RightPressInfo(m);
@@ -198,8 +209,7 @@ std::int16_t RunMenu(Machine& m, const LaunchOptions& options, const LaunchPaths
       MoveHighlight(view, highlight, r);
       pointerRow = r;
     }
-    // The title line goes up one level, which the start directory does not have.
-    if (leftDown && canGoUp(highlight)) done = true;
+    if (leftDown && CanChoose(paths, highlight)) done = true;
     if (rightDown) {
       if (highlight < 0) {
         done = true;
