@@ -17,6 +17,9 @@ namespace pelmix::dos {
 // dir + "/" + name, without a doubled "/" and without a leading "./".
 std::string Join(const std::string& dir, const std::string& name);
 
+// The directory part of a host path, with its "/"; empty for the current directory.
+std::string DirectoryOf(const std::string& path);
+
 // The length of the directory part of a path: up to and including the last byte of separators
 // that is not the second byte of a double-byte character.
 std::size_t DirectoryLength(std::string_view path, std::string_view separators);
@@ -61,6 +64,11 @@ class EndingSignalsHeld {
 int KeepTempName(const std::string& path);
 // The temporary file is gone or in place: the signal leaves it alone.
 void ForgetTempName(int slot);
+
+// Makes path the file it names once the symbolic links of its last part are followed (a link's
+// relative target counts from the link's directory); it need not exist. 0 or the errno. A link
+// that may not be followed (links.cpp) gives EACCES, and refused names it.
+int FollowLinks(std::string& path, std::string& refused);
 
 // The writing side of text files, in rewrite.cpp.
 

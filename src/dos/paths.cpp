@@ -87,6 +87,11 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::size_t DirectoryLength(std::string_view path, std::string_view separators) {
   std::size_t cut = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {
