@@ -182,6 +182,8 @@ Outcome Evaluate(std::string_view text, EvalResult& result) {
   p.opened = true;
   Skip(p);
   if constexpr (kWhole) {
+    // The text's first run, before any operand, unless a number, a sign, "pi" or the end comes
+    // first.
     const ByteClass kind = p.i < text.size() ? ClassAt(p, p.i) : kDigit;
     if (kind != kDigit && kind != kSign && !IsPi(text, p.i)) {
       if (const Outcome o = TakeWholeRun(p, true, result); o != Outcome::kGoOn) return o;
