@@ -335,6 +335,7 @@ CheckResult CheckTree(const std::vector<std::string>& args) {
     result.findings.push_back({FindingLevel::kWarning, "command line",
                                "ignored: " + PrintableUtf8(ignored) + " (see pelmix --help)"});
   }
+  // One listing for the whole walk: each directory's names are read from the host once.
   dos::Listing listing;
   checker.Directory(paths.basePath);
   return result;
