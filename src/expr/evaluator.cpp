@@ -18,6 +18,7 @@
 #include "expr/internals.h"
 #include "expr/pass.h"
 #include "expr/reading.h"
+#include "expr/runs.h"
 #include "expr/steps.h"
 
 namespace pelmix {
@@ -37,7 +38,9 @@ namespace {
 using namespace expr;
 
 // A run read in its common form keeps its 20 bytes: a longer one is read whole.
-PELMIX_STEP bool TooLong(const Pass& p) { return p.runBytes >= TokenText::kCapacity; }
+PELMIX_STEP bool TooLong(const Pass& p) {
+  return p.runBytes >= static_cast<std::size_t>(kMaxRunBytes);
+}
 
 // The "(" at p.i, with the name of its function before it at name: the group opens, once the
 // operator before it has taken its operand.
